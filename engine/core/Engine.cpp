@@ -1,0 +1,351 @@
+#include "engine/core/Engine.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine {
+
+namespace {
+Engine* current = nullptr;  // the engine of this process, for the components' static Instance properties
+}
+
+Engine::Engine(uint64_t seed) : random_(seed), routines_(clock_) {
+    current = this;
+    components_.reserve(1024);
+    pendingStarts_.reserve(256);
+    invocations_.reserve(64);
+    routines_.SetErrorReporter([this](const std::string& message) { log_.Error(message); });
+}
+
+Engine::~Engine() {
+    // Tear the scene down with its notifications, as at the end of a session.
+    while (!roots_.empty()) {
+        std::vector<std::shared_ptr<SceneObject>> roots = roots_;
+        for (auto& root : roots) DestroyNow(*root);
+        Compact();
+        for (auto& root : roots) Detach(*root);
+    }
+    if (current == this) current = nullptr;
+}
+
+Engine* Engine::Current() { return current; }
+
+// --- scene graph -------------------------------------------------------------------------------------------------
+
+SceneObject& Engine::CreateObject(std::string name, SceneObject* parent) {
+    auto object = std::make_shared<SceneObject>(*this, std::move(name));
+    SceneObject& ref = *object;
+    if (parent) {
+        object->parent_ = parent;
+        object->activeInHierarchy_ = parent->activeInHierarchy();
+        parent->children_.push_back(std::move(object));
+    } else {
+        roots_.push_back(std::move(object));
+    }
+    return ref;
+}
+
+void Engine::NotifyAttached(Component& component) {
+    components_.push_back(&component);
+    RefreshComponent(component);
+}
+
+void Engine::RefreshComponent(Component& c) {
+    if (c.destroyed_) return;
+    if (batchDepth_ > 0 && !c.created_) {
+        if (std::find(batched_.begin(), batched_.end(), &c) == batched_.end()) batched_.push_back(&c);
+        return;
+    }
+    if (!c.created_ && c.object().activeInHierarchy() && !c.destroyPending_) {
+        c.created_ = true;
+        c.OnCreated();
+    }
+    const bool objectActive = c.object().activeInHierarchy();
+    const bool active = c.created_ && c.enabled_ && objectActive && !c.destroyed_;
+    if (active && !c.activeNotified_) {
+        c.activeNotified_ = true;
+        if (!c.started_ && !c.startQueued_) {
+            c.startQueued_ = true;
+            pendingStarts_.push_back(&c);
+        }
+        c.OnActivated();
+    } else if (!active && c.activeNotified_) {
+        c.activeNotified_ = false;
+        // Routines run only while their host's object is active.
+        if (!objectActive || c.destroyed_) routines_.StopAllOf(&c);
+        c.OnDeactivated();
+    }
+}
+
+void Engine::BeginBatch() { ++batchDepth_; }
+
+void Engine::EndBatch() {
+    if (batchDepth_ == 0 || --batchDepth_ > 0) return;
+    // Indexes: a notification may create further components, which then run theirs at once.
+    std::vector<Component*> batch;
+    batch.swap(batched_);
+    for (size_t i = 0; i < batch.size(); ++i)
+        if (!batch[i]->destroyed_) RefreshComponent(*batch[i]);
+}
+
+void Engine::Destroy(SceneObject& object) {
+    if (object.destroyPending_) return;
+    // Marks the whole tree, so lookups stop finding it at once; the notifications come at the end of the frame.
+    auto mark = [](auto& self, SceneObject& o) -> void {
+        o.destroyPending_ = true;
+        for (auto& c : o.components_) c->destroyPending_ = true;
+        for (auto& child : o.children_) self(self, *child);
+    };
+    mark(mark, object);
+    destroyObjects_.push_back(object.handle());
+}
+
+void Engine::Destroy(Component& component) {
+    if (component.destroyPending_) return;
+    component.destroyPending_ = true;
+    destroyComponents_.push_back(component.handle());
+}
+
+void Engine::DestroyComponentNow(Component& c) {
+    if (c.destroyed_) return;
+    c.destroyPending_ = true;
+    if (c.activeNotified_) {
+        c.activeNotified_ = false;
+        c.destroyed_ = true;  // stops its routines as well
+        routines_.StopAllOf(&c);
+        c.OnDeactivated();
+    }
+    routines_.StopAllOf(&c);
+    c.destroyed_ = true;
+    if (c.created_) c.OnDestroyed();
+    componentsDirty_ = true;
+}
+
+void Engine::DestroyNow(SceneObject& object) {
+    object.destroyPending_ = true;
+    for (size_t i = 0; i < object.components_.size(); ++i) DestroyComponentNow(*object.components_[i]);
+    for (size_t i = 0; i < object.children_.size(); ++i) DestroyNow(*object.children_[i]);
+}
+
+void Engine::Detach(SceneObject& object) {
+    auto& list = object.parent_ ? object.parent_->children_ : roots_;
+    auto it = std::find_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == &object; });
+    if (it != list.end()) list.erase(it);  // frees the object, its children and their components
+}
+
+void Engine::Compact() {
+    if (!componentsDirty_) return;
+    componentsDirty_ = false;
+    auto gone = [](Component* c) { return c->destroyed_; };
+    std::erase_if(components_, gone);
+    std::erase_if(pendingStarts_, gone);
+    std::erase_if(batched_, gone);
+}
+
+void Engine::RunDestruction() {
+    if (destroyObjects_.empty() && destroyComponents_.empty()) return;
+    // Destroying may destroy more (a notification can ask for it); keep going until the queues are empty.
+    while (!destroyObjects_.empty() || !destroyComponents_.empty()) {
+        std::vector<Handle<SceneObject>> objects;
+        objects.swap(destroyObjects_);
+        std::vector<Handle<Component>> components;
+        components.swap(destroyComponents_);
+        for (auto& c : components)
+            if (Component* live = c.Get()) DestroyComponentNow(*live);
+        for (auto& o : objects)
+            if (SceneObject* live = o.Get()) DestroyNow(*live);
+        Compact();
+        for (auto& c : components) {
+            if (Component* live = c.Get()) {
+                auto& list = live->object_->components_;
+                std::erase_if(list, [live](const auto& p) { return p.get() == live; });
+            }
+        }
+        for (auto& o : objects)
+            if (SceneObject* live = o.Get()) Detach(*live);
+    }
+}
+
+// --- scenes ------------------------------------------------------------------------------------------------------
+
+void Engine::SetSceneBuilder(int sceneCount, SceneBuilder builder) {
+    sceneCount_ = sceneCount;
+    buildScene_ = std::move(builder);
+}
+
+bool Engine::LoadScene(int buildIndex, std::string* error) {
+    if (buildIndex < 0 || buildIndex >= sceneCount_ || !buildScene_) {
+        if (error) *error = "no scene has build index " + std::to_string(buildIndex);
+        return false;
+    }
+    if (inFrame_) {
+        pendingScene_ = buildIndex;
+        return true;
+    }
+    return BuildScene(buildIndex, error);
+}
+
+bool Engine::BuildScene(int buildIndex, std::string* error) {
+    std::string message;
+    auto build = buildScene_(buildIndex, &message);
+    if (!build) {
+        if (error) *error = message;
+        log_.Error(message);
+        return false;
+    }
+    std::vector<std::shared_ptr<SceneObject>> leaving;
+    for (auto& root : roots_)
+        if (!root->keptAcrossLoads_) leaving.push_back(root);
+    for (auto& root : leaving) DestroyNow(*root);
+    Compact();
+    for (auto& root : leaving) Detach(*root);
+    leaving.clear();
+
+    BeginBatch();
+    build(*this);
+    EndBatch();
+    activeScene_ = buildIndex;
+    sceneLoaded.Raise(buildIndex);
+    return true;
+}
+
+// --- frames ------------------------------------------------------------------------------------------------------
+
+template <class Fn>
+void Engine::ForEachActive(Fn fn) {
+    for (size_t i = 0, n = components_.size(); i < n; ++i) {
+        Component* c = components_[i];
+        if (c->activeNotified_ && !c->destroyed_) fn(*c);
+    }
+}
+
+template <class Fn>
+void Engine::ForEachStarted(uint8_t skipBit, Fn fn) {
+    // The count is read once: components added during the pass take part from the next frame on.
+    for (size_t i = 0, n = components_.size(); i < n; ++i) {
+        Component* c = components_[i];
+        if ((c->skip_ & skipBit) || !c->started_ || !c->activeNotified_ || c->destroyPending_) continue;
+        fn(*c);
+    }
+}
+
+void Engine::RunStarts() {
+    if (pendingStarts_.empty()) return;
+    // Indexes: a start may create components whose starts then run in this same pass.
+    for (size_t i = 0; i < pendingStarts_.size(); ++i) {
+        Component* c = pendingStarts_[i];
+        if (c->started_ || c->destroyed_ || !c->activeNotified_) continue;
+        c->started_ = true;
+        c->startQueued_ = false;
+        c->OnStart();
+    }
+    // Components that became inactive before their start keep waiting for it.
+    std::erase_if(pendingStarts_, [](Component* c) { return c->started_ || c->destroyed_; });
+    for (Component* c : pendingStarts_) c->startQueued_ = true;
+}
+
+void Engine::RunFixedSteps() {
+    int steps = 0;
+    // A small tolerance keeps 0.02 s frames from drifting into an extra or a missing step through rounding.
+    const double epsilon = 1e-9;
+    while (clock_.fixedAccumulator + epsilon >= clock_.fixedDeltaTime && steps < clock_.maxFixedStepsPerFrame) {
+        clock_.fixedAccumulator -= clock_.fixedDeltaTime;
+        clock_.fixedTime += clock_.fixedDeltaTime;
+        clock_.inFixedStep = true;
+        ForEachStarted(Component::kSkipFixedStep, [](Component& c) { c.OnFixedStep(); });
+        routines_.RunFixedStep();
+        clock_.inFixedStep = false;
+        ++steps;
+    }
+    // After a long stall, the steps not taken are dropped rather than run in a burst.
+    if (clock_.fixedAccumulator >= clock_.fixedDeltaTime) clock_.fixedAccumulator = std::fmod(clock_.fixedAccumulator, clock_.fixedDeltaTime);
+    if (clock_.fixedAccumulator < 0) clock_.fixedAccumulator = 0;
+}
+
+void Engine::RunFrame(double realDeltaTime) {
+    if (hasQuit_) return;
+    if (!(realDeltaTime >= 0) || !std::isfinite(realDeltaTime)) realDeltaTime = 0;
+    inFrame_ = true;
+    clock_.frameCount += 1;
+    clock_.unscaledDeltaTime = realDeltaTime;
+    clock_.deltaTime = realDeltaTime * clock_.timeScale;
+    clock_.unscaledTime += realDeltaTime;
+    clock_.time += clock_.deltaTime;
+    clock_.fixedAccumulator += clock_.deltaTime;
+
+    RunStarts();
+    RunFixedSteps();
+    if (inputHook_) inputHook_();
+    ForEachStarted(Component::kSkipFrame, [](Component& c) { c.OnFrame(); });
+    routines_.RunDue();
+    RunInvocations();
+    ForEachStarted(Component::kSkipLateFrame, [](Component& c) { c.OnLateFrame(); });
+    if (drawHook_) drawHook_();
+    routines_.RunEndOfFrame();
+    RunDestruction();
+    inFrame_ = false;
+    if (pendingScene_ >= 0) {
+        const int scene = pendingScene_;
+        pendingScene_ = -1;
+        BuildScene(scene, nullptr);
+    }
+}
+
+void Engine::SetFocus(bool focused) {
+    ForEachActive([focused](Component& c) { c.OnFocusChanged(focused); });
+}
+
+void Engine::SetPause(bool paused) {
+    ForEachActive([paused](Component& c) { c.OnPauseChanged(paused); });
+}
+
+void Engine::Quit() {
+    if (hasQuit_) return;
+    hasQuit_ = true;
+    ForEachActive([](Component& c) { c.OnQuit(); });
+}
+
+// --- delayed calls by name ---------------------------------------------------------------------------------------
+
+void Engine::Invoke(Component& target, std::string operation, double delay, double interval) {
+    if (!std::isfinite(delay) || delay < 0) delay = 0;
+    invocations_.push_back({target.handle(), &target, std::move(operation), clock_.time + delay, interval});
+}
+
+void Engine::CancelInvoke(const Component& target, std::string_view operation) {
+    for (auto& inv : invocations_)
+        if (inv.key == &target && (operation.empty() || inv.operation == operation)) inv.cancelled = true;
+}
+
+bool Engine::IsInvoking(const Component& target, std::string_view operation) const {
+    return std::any_of(invocations_.begin(), invocations_.end(), [&](const Invocation& inv) {
+        return !inv.cancelled && inv.key == &target && inv.target && (operation.empty() || inv.operation == operation);
+    });
+}
+
+void Engine::RunInvocations() {
+    if (invocations_.empty()) return;
+    bool anyGone = false;
+    for (size_t i = 0, n = invocations_.size(); i < n; ++i) {
+        Invocation& inv = invocations_[i];
+        Component* target = inv.target.Get();
+        if (inv.cancelled || !target || target->IsDestroyed()) {
+            inv.cancelled = anyGone = true;
+            continue;
+        }
+        if (clock_.time + 1e-9 < inv.due || !target->object().activeInHierarchy()) continue;
+        const std::string operation = inv.operation;  // the call may add invocations and move this one
+        if (inv.interval < 0)
+            inv.cancelled = anyGone = true;
+        else
+            inv.due = std::max(inv.due + inv.interval, inv.interval > 0 ? inv.due : clock_.time);
+        std::string error;
+        if (!callOperation_) error = "no operation caller is installed";
+        if (callOperation_ && callOperation_(*target, operation, &error)) continue;
+        log_.Error("Trying to invoke " + std::string(target->typeName()) + "." + operation + " failed: " + error);
+        invocations_[i].cancelled = anyGone = true;
+    }
+    if (anyGone) std::erase_if(invocations_, [](const Invocation& inv) { return inv.cancelled; });
+}
+
+}  // namespace engine

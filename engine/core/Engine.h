@@ -1,0 +1,150 @@
+#pragma once
+// The engine: owns the scene graph, the clock, the routines and delayed calls, and runs frames in a fixed order:
+// clocks advance, pending starts, fixed steps with their routines, input, per-frame updates, due routines and delayed
+// calls, late updates, drawing, end-of-frame routines, then deferred destruction and scene loads.
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Clock.h"
+#include "engine/core/Component.h"
+#include "engine/core/SceneObject.h"
+#include "engine/event/Event.h"
+#include "engine/log/Log.h"
+#include "engine/random/Random.h"
+#include "engine/routine/RoutineScheduler.h"
+
+namespace engine {
+
+class Engine {
+public:
+    // Reads and checks one scene; answers the step that builds its objects, or an empty function and a message when
+    // the scene cannot be loaded (so a bad scene never unloads the current one).
+    using SceneBuilder = std::function<std::function<void(Engine&)>(int buildIndex, std::string* error)>;
+    // Calls a parameterless operation of a component by name; false with a message when there is none.
+    using OperationCaller = std::function<bool(Component&, std::string_view operation, std::string* error)>;
+    // A hook that the host runs at its point of the frame (input dispatch, drawing).
+    using FrameHook = std::function<void()>;
+
+    explicit Engine(uint64_t seed = 1);
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    // The engine of this process; components' static Instance properties create their objects in it.
+    static Engine* Current();
+
+    Clock& clock() { return clock_; }
+    const Clock& clock() const { return clock_; }
+    Log& log() { return log_; }
+    Random& random() { return random_; }
+    RoutineScheduler& routines() { return routines_; }
+
+    // --- scene graph
+    SceneObject& CreateObject(std::string name, SceneObject* parent = nullptr);
+    // Destroys at the end of the frame (at once between frames when `now`); the object's handles then answer "gone".
+    void Destroy(SceneObject& object);
+    void Destroy(Component& component);
+    const std::vector<std::shared_ptr<SceneObject>>& roots() const { return roots_; }
+    // Every live component in creation order (inactive ones included).
+    const std::vector<Component*>& components() const { return components_; }
+    template <class T>
+    T* FindComponent(bool includeInactive = false) const {
+        for (Component* c : components_)
+            if (auto* cast = dynamic_cast<T*>(c); cast && !c->IsDestroyed() && (includeInactive || c->object().activeInHierarchy()))
+                return cast;
+        return nullptr;
+    }
+
+    // While a batch is open, creation notifications wait, so a loader can set every field first; closing the batch
+    // runs them in creation order.
+    void BeginBatch();
+    void EndBatch();
+
+    // --- scenes by build index
+    void SetSceneBuilder(int sceneCount, SceneBuilder builder);
+    int sceneCount() const { return sceneCount_; }
+    int activeScene() const { return activeScene_; }
+    // Unloads every object not kept across loads and builds the scene. Between frames it happens at once; during a
+    // frame it happens at the frame's end.
+    bool LoadScene(int buildIndex, std::string* error = nullptr);
+    Event<int> sceneLoaded;
+
+    // --- frames and application notifications
+    void RunFrame(double realDeltaTime);
+    bool inFrame() const { return inFrame_; }
+    void SetFocus(bool focused);
+    void SetPause(bool paused);
+    // Quit notifications run now; the host ends the session afterwards.
+    void Quit();
+    // Asks the host to quit after the current frame (the game's own "quit the application").
+    void RequestQuit() { quitRequested_ = true; }
+    bool quitRequested() const { return quitRequested_; }
+    bool hasQuit() const { return hasQuit_; }
+
+    void SetInputHook(FrameHook hook) { inputHook_ = std::move(hook); }
+    void SetDrawHook(FrameHook hook) { drawHook_ = std::move(hook); }
+    void SetOperationCaller(OperationCaller caller) { callOperation_ = std::move(caller); }
+
+    // --- delayed calls by name
+    void Invoke(Component& target, std::string operation, double delay, double interval);
+    void CancelInvoke(const Component& target, std::string_view operation);  // empty name: every call of the target
+    bool IsInvoking(const Component& target, std::string_view operation) const;
+
+    // --- used by SceneObject and Component
+    void NotifyAttached(Component& component);
+    void RefreshComponent(Component& component);
+
+private:
+    friend class SceneObject;
+    struct Invocation {
+        Handle<Component> target;
+        const Component* key;
+        std::string operation;
+        double due;
+        double interval;  // < 0: once
+        bool cancelled = false;
+    };
+
+    void RunStarts();
+    void RunFixedSteps();
+    void RunInvocations();
+    void RunDestruction();
+    void DestroyNow(SceneObject& object);
+    void DestroyComponentNow(Component& component);
+    void Detach(SceneObject& object);
+    bool BuildScene(int buildIndex, std::string* error);
+    void Compact();
+    template <class Fn>
+    void ForEachActive(Fn fn);
+    template <class Fn>
+    void ForEachStarted(uint8_t skipBit, Fn fn);
+
+    Clock clock_;
+    Log log_;
+    Random random_;
+    RoutineScheduler routines_;
+    std::vector<std::shared_ptr<SceneObject>> roots_;
+    std::vector<Component*> components_;
+    std::vector<Component*> pendingStarts_;
+    std::vector<Component*> batched_;
+    std::vector<Handle<SceneObject>> destroyObjects_;
+    std::vector<Handle<Component>> destroyComponents_;
+    std::vector<Invocation> invocations_;
+    int batchDepth_ = 0;
+    bool inFrame_ = false;
+    bool quitRequested_ = false;
+    bool hasQuit_ = false;
+    bool componentsDirty_ = false;
+    int sceneCount_ = 0;
+    int activeScene_ = -1;
+    int pendingScene_ = -1;
+    SceneBuilder buildScene_;
+    OperationCaller callOperation_;
+    FrameHook inputHook_;
+    FrameHook drawHook_;
+};
+
+}  // namespace engine

@@ -1,0 +1,129 @@
+#pragma once
+// A resumable routine: a lazy C++20 coroutine that suspends on waits and resumes in a later frame. A routine runs on a
+// host component (Component::StartRoutine) and stops with it. Inside a routine, `co_await` takes any wait of Wait.h,
+// another Routine (runs it to its end, inline) or a RoutineHandle (waits until that routine has ended).
+#include <coroutine>
+#include <cstdint>
+#include <exception>
+#include <functional>
+#include <memory>
+#include <utility>
+
+#include "engine/core/Handle.h"
+#include "engine/routine/Wait.h"
+
+namespace engine {
+
+class Component;
+class RoutineScheduler;
+struct RoutineState;
+
+// Refers to a started routine; answers whether it has ended. Empty handles count as ended.
+class RoutineHandle {
+public:
+    RoutineHandle() = default;
+    explicit RoutineHandle(std::shared_ptr<RoutineState> state) : state_(std::move(state)) {}
+    bool Done() const;
+    bool Valid() const { return state_ != nullptr; }
+    const std::shared_ptr<RoutineState>& state() const { return state_; }
+    friend bool operator==(const RoutineHandle&, const RoutineHandle&) = default;
+
+private:
+    std::shared_ptr<RoutineState> state_;
+};
+
+enum class WaitKind : uint8_t { None, NextFrame, EndOfFrame, FixedStep, ScaledSeconds, RealSeconds, Until, While, Routine };
+
+class [[nodiscard]] Routine {
+public:
+    struct promise_type;
+    using Handle = std::coroutine_handle<promise_type>;
+
+    // Suspends the routine and records what it waits for.
+    struct WaitAwaiter {
+        explicit WaitAwaiter(WaitKind k, double s = 0, const std::function<bool()>* p = nullptr,
+                             std::shared_ptr<RoutineState> a = nullptr)
+            : kind(k), seconds(s), predicate(p), awaited(std::move(a)) {}
+        WaitKind kind;
+        double seconds;
+        const std::function<bool()>* predicate;
+        std::shared_ptr<RoutineState> awaited;
+        bool await_ready() const noexcept { return false; }
+        void await_suspend(Handle waiting) noexcept;
+        void await_resume() const noexcept {}
+    };
+
+    // Runs a nested routine inline and hands control back when it ends.
+    struct NestedAwaiter {
+        Handle child;
+        bool await_ready() const noexcept { return !child || child.done(); }
+        std::coroutine_handle<> await_suspend(Handle parent) noexcept;
+        void await_resume() const;
+    };
+
+    struct FinalAwaiter {
+        bool await_ready() const noexcept { return false; }
+        std::coroutine_handle<> await_suspend(Handle finished) noexcept;
+        void await_resume() const noexcept {}
+    };
+
+    struct promise_type {
+        RoutineState* state = nullptr;
+        std::coroutine_handle<> continuation;
+        std::exception_ptr error;
+
+        Routine get_return_object() { return Routine(Handle::from_promise(*this)); }
+        std::suspend_always initial_suspend() noexcept { return {}; }
+        FinalAwaiter final_suspend() noexcept { return {}; }
+        void return_void() noexcept {}
+        void unhandled_exception() noexcept { error = std::current_exception(); }
+
+        WaitAwaiter await_transform(NextFrame) { return WaitAwaiter(WaitKind::NextFrame); }
+        WaitAwaiter await_transform(const WaitInstruction& wait);
+        WaitAwaiter await_transform(const RoutineHandle& other);
+        NestedAwaiter await_transform(Routine&& nested) { return {nested.handle_}; }
+    };
+
+    Routine() = default;
+    Routine(Routine&& other) noexcept : handle_(std::exchange(other.handle_, {})) {}
+    Routine& operator=(Routine&& other) noexcept {
+        if (this != &other) {
+            Reset();
+            handle_ = std::exchange(other.handle_, {});
+        }
+        return *this;
+    }
+    ~Routine() { Reset(); }
+
+    bool Valid() const { return static_cast<bool>(handle_); }
+    bool Done() const { return !handle_ || handle_.done(); }
+    Handle handle() const { return handle_; }
+    void Reset() {
+        if (handle_) handle_.destroy();
+        handle_ = {};
+    }
+
+private:
+    explicit Routine(Handle h) : handle_(h) {}
+    Handle handle_;
+};
+
+// The bookkeeping of one started routine, shared between the scheduler and the handles to it.
+struct RoutineState {
+    Routine top;
+    std::coroutine_handle<> leaf;  // the innermost nested routine, the one to resume
+    Handle<Component> host;
+    const Component* hostKey = nullptr;  // identifies the host even after it is gone
+    RoutineScheduler* scheduler = nullptr;
+    WaitKind kind = WaitKind::None;
+    double deadline = 0;
+    int64_t requestFrame = 0;
+    uint64_t requestTick = 0;
+    std::function<bool()> predicate;
+    std::shared_ptr<RoutineState> awaited;
+    bool done = false;
+    bool stopped = false;
+    bool running = false;
+};
+
+}  // namespace engine

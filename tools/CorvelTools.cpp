@@ -1,0 +1,1 @@
+// The tools library's units live beside this file, one per concern.
