@@ -22,6 +22,7 @@ RoutineHandle RoutineScheduler::Start(Routine routine, Handle<Component> host, c
     state->top.handle().promise().state = state.get();
     state->leaf = state->top.handle();
     waiting_.push_back(state);
+    ++live_;
     Resume(*state);
     return RoutineHandle(state);
 }
@@ -62,6 +63,7 @@ void RoutineScheduler::Finish(RoutineState& state) {
         }
     }
     state.done = true;
+    --live_;
     state.predicate = nullptr;
     state.awaited.reset();
     state.top.Reset();

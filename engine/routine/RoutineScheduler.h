@@ -30,7 +30,8 @@ public:
     void RunDue();        // after the per-frame updates: frame, time, predicate and routine waits
     void RunEndOfFrame(); // after drawing
 
-    size_t Count() const { return waiting_.size(); }
+    // Routines that have neither ended nor been stopped.
+    size_t Count() const { return live_; }
     void SetErrorReporter(ErrorReporter reporter) { report_ = std::move(reporter); }
 
     // Called by the awaiters when a routine suspends.
@@ -48,6 +49,7 @@ private:
     std::vector<std::shared_ptr<RoutineState>> waiting_;
     uint64_t tick_ = 1;  // phase counter: a wait recorded in a phase is not due before the next phase
     bool needsCompact_ = false;
+    size_t live_ = 0;
     ErrorReporter report_;
 };
 
