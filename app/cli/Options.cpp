@@ -1,0 +1,163 @@
+#include "app/cli/Options.h"
+
+#include <charconv>
+
+namespace app {
+
+namespace {
+
+struct Parser {
+    std::span<const std::string_view> args;
+    size_t next = 0;
+    Options options;
+    std::string error;
+
+    bool Fail(std::string message) {
+        error = std::move(message) + " (see kalimor --help)";
+        return false;
+    }
+
+    // The value of an option given as "--name value" or "--name=value".
+    bool Value(std::string_view name, std::optional<std::string_view> inlineValue, std::string_view& out) {
+        if (inlineValue) {
+            out = *inlineValue;
+        } else if (next < args.size()) {
+            out = args[next++];
+        } else {
+            return Fail(std::string(name) + " needs a value");
+        }
+        if (out.empty()) return Fail(std::string(name) + " needs a value");
+        return true;
+    }
+};
+
+using Handler = bool (*)(Parser&, std::string_view name, std::optional<std::string_view> value);
+
+bool SetMode(Parser& p, Options::Mode mode) {
+    // Help and version win over everything else; headless is not a mode to give twice with a different meaning.
+    if (mode == Options::Mode::Help || p.options.mode == Options::Mode::Help) {
+        p.options.mode = Options::Mode::Help;
+    } else if (mode == Options::Mode::Version || p.options.mode == Options::Mode::Version) {
+        p.options.mode = Options::Mode::Version;
+    } else {
+        p.options.mode = mode;
+    }
+    return true;
+}
+
+bool Flag(Parser& p, std::string_view name, std::optional<std::string_view> value) {
+    if (value) return p.Fail(std::string(name) + " takes no value");
+    return true;
+}
+
+struct OptionSpec {
+    std::string_view name;
+    Handler handle;
+};
+
+const OptionSpec kOptions[] = {
+    {"--headless",
+     [](Parser& p, std::string_view n, std::optional<std::string_view> v) {
+         return Flag(p, n, v) && SetMode(p, Options::Mode::Headless);
+     }},
+    {"--help",
+     [](Parser& p, std::string_view n, std::optional<std::string_view> v) {
+         return Flag(p, n, v) && SetMode(p, Options::Mode::Help);
+     }},
+    {"-h",
+     [](Parser& p, std::string_view n, std::optional<std::string_view> v) {
+         return Flag(p, n, v) && SetMode(p, Options::Mode::Help);
+     }},
+    {"--version",
+     [](Parser& p, std::string_view n, std::optional<std::string_view> v) {
+         return Flag(p, n, v) && SetMode(p, Options::Mode::Version);
+     }},
+    {"--seed",
+     [](Parser& p, std::string_view n, std::optional<std::string_view> v) {
+         std::string_view text;
+         if (!p.Value(n, v, text)) return false;
+         uint64_t seed = 0;
+         const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), seed);
+         if (ec != std::errc() || end != text.data() + text.size())
+             return p.Fail("--seed needs a whole number from 0 to 18446744073709551615, not \"" + std::string(text) + "\"");
+         p.options.seed = seed;
+         return true;
+     }},
+    {"--data-dir",
+     [](Parser& p, std::string_view n, std::optional<std::string_view> v) {
+         std::string_view text;
+         if (!p.Value(n, v, text)) return false;
+         p.options.dataDir = std::filesystem::path(text);
+         return true;
+     }},
+    {"--script",
+     [](Parser& p, std::string_view n, std::optional<std::string_view> v) {
+         std::string_view text;
+         if (!p.Value(n, v, text)) return false;
+         p.options.script = std::string(text);
+         return true;
+     }},
+    {"--assets",
+     [](Parser& p, std::string_view n, std::optional<std::string_view> v) {
+         std::string_view text;
+         if (!p.Value(n, v, text)) return false;
+         p.options.assets = std::filesystem::path(text);
+         return true;
+     }},
+    {"--scene-dir",
+     [](Parser& p, std::string_view n, std::optional<std::string_view> v) {
+         std::string_view text;
+         if (!p.Value(n, v, text)) return false;
+         p.options.sceneDirs.emplace_back(text);
+         return true;
+     }},
+};
+
+}  // namespace
+
+ParsedOptions ParseOptions(std::span<const std::string_view> args) {
+    Parser p{args, 0, {}, {}};
+    while (p.next < args.size()) {
+        const std::string_view arg = args[p.next++];
+        std::string_view name = arg;
+        std::optional<std::string_view> value;
+        if (arg.starts_with("--")) {
+            if (const size_t eq = arg.find('='); eq != std::string_view::npos) {
+                name = arg.substr(0, eq);
+                value = arg.substr(eq + 1);
+            }
+        }
+        const OptionSpec* spec = nullptr;
+        for (const auto& candidate : kOptions)
+            if (candidate.name == name) spec = &candidate;
+        if (!spec) {
+            p.Fail(arg.starts_with("-") ? "unknown option " + std::string(name)
+                                        : "unexpected argument \"" + std::string(arg) + "\"");
+            return {std::nullopt, p.error};
+        }
+        if (!spec->handle(p, name, value)) return {std::nullopt, p.error};
+    }
+    return {std::move(p.options), {}};
+}
+
+std::string HelpText() {
+    return "Usage: kalimor [OPTIONS]\n"
+           "Kalimor, an Arabic picture-word puzzle.\n"
+           "\n"
+           "  --headless          play a scripted session without a window or audio device: JSON Lines commands in,\n"
+           "                      one JSON reply per command out (the scenario driver)\n"
+           "  --script FILE|-     the session's commands, from FILE or standard input (default: -)\n"
+           "  --seed N            seed of the shared random generator, so a script replays exactly (default: 1)\n"
+           "  --data-dir DIR      folder of the preference store (default headless: a fresh temporary folder,\n"
+           "                      removed at exit)\n"
+           "  --assets DIR        the game's assets folder (default: the installed or source assets)\n"
+           "  --scene-dir DIR     for tests and content work: look for scene files in DIR before the assets' scenes\n"
+           "                      (may be given more than once)\n"
+           "  --help, -h          show this help and exit\n"
+           "  --version           show the version and exit\n"
+           "\n"
+           "Exit status: 0 when the script ran to its end or quit, 1 for a fault of the driver, 2 for unusable\n"
+           "arguments.\n";
+}
+
+}  // namespace app
