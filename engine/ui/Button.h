@@ -1,0 +1,39 @@
+#pragma once
+// A clickable button. Its click listeners are the calls bound in the scene file ("onClick"), then those added at run
+// time to `clicked`. A click runs them only while the button is interactable: its own flag, active and enabled, and
+// no canvas group above it forbidding interaction.
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/event/Event.h"
+#include "engine/reflect/Members.h"
+#include "engine/ui/ClickReceiver.h"
+
+namespace engine {
+
+class Registry;
+
+class Button : public Component, public ClickReceiver {
+public:
+    static constexpr std::string_view kTypeName = "Button";
+
+    bool interactable = true;
+    Event<> clicked;  // listeners added at run time
+
+    // Runs the listeners as a click would (so nothing happens while the button is not interactable).
+    void Click();
+    bool IsInteractable() const;
+
+    void AddBoundListener(BoundCall call) { bound_.push_back(std::move(call)); }
+    const std::vector<BoundCall>& boundListeners() const { return bound_; }
+
+    void OnPointerClick(const PointerClick& click) override;
+
+    static void Register(Registry& registry);
+
+private:
+    std::vector<BoundCall> bound_;
+};
+
+}  // namespace engine
