@@ -1,0 +1,123 @@
+#include "engine/json/ParseJson.h"
+
+#include <vector>
+
+namespace engine {
+namespace {
+
+using nlohmann::json;
+
+// Builds the value from parser events, refusing to open a container past the depth limit. Containers are tracked
+// on an explicit stack, so nothing here recurses however deep the text goes.
+class DepthLimitedBuilder final : public nlohmann::json_sax<json> {
+public:
+    DepthLimitedBuilder(json& root, size_t maxDepth) : root_(root), maxDepth_(maxDepth) {}
+
+    bool null() override { return Put(json(nullptr)) != nullptr; }
+    bool boolean(bool value) override { return Put(json(value)) != nullptr; }
+    bool number_integer(number_integer_t value) override { return Put(json(value)) != nullptr; }
+    bool number_unsigned(number_unsigned_t value) override { return Put(json(value)) != nullptr; }
+    bool number_float(number_float_t value, const string_t&) override { return Put(json(value)) != nullptr; }
+    bool string(string_t& value) override { return Put(json(std::move(value))) != nullptr; }
+    bool binary(binary_t&) override { return false; }  // JSON text has no binary values
+
+    bool start_object(std::size_t) override { return Open(json::object()); }
+    bool start_array(std::size_t) override { return Open(json::array()); }
+    bool key(string_t& name) override {
+        // std::map keeps references stable, so the slot stays valid while later keys are added. A repeated key
+        // replaces the earlier value.
+        slot_ = &(*stack_.back())[name];
+        *slot_ = nullptr;
+        return true;
+    }
+    bool end_object() override { return Close(); }
+    bool end_array() override { return Close(); }
+
+    bool parse_error(std::size_t position, const std::string&, const nlohmann::detail::exception& ex) override {
+        error_ = "invalid JSON at byte " + std::to_string(position) + ": " + Describe(ex.what());
+        return false;
+    }
+
+    bool tooDeep() const { return tooDeep_; }
+    const std::string& error() const { return error_; }
+
+private:
+    json* Put(json&& value) {
+        if (stack_.empty()) {
+            root_ = std::move(value);
+            return &root_;
+        }
+        json& parent = *stack_.back();
+        if (parent.is_array()) {
+            auto& items = parent.get_ref<json::array_t&>();
+            items.push_back(std::move(value));
+            return &items.back();
+        }
+        *slot_ = std::move(value);
+        return slot_;
+    }
+    bool Open(json&& container) {
+        if (stack_.size() >= maxDepth_) {
+            tooDeep_ = true;
+            return false;
+        }
+        stack_.push_back(Put(std::move(container)));
+        return true;
+    }
+    bool Close() {
+        stack_.pop_back();
+        return true;
+    }
+
+    // nlohmann's text without its exception tag and line/column (we give the byte), and without a long or binary
+    // "last read" token, so the result is one short printable line.
+    static std::string Describe(std::string text) {
+        if (text.rfind("[json.exception.", 0) == 0) {
+            const size_t tagEnd = text.find("] ");
+            if (tagEnd != std::string::npos) text.erase(0, tagEnd + 2);
+        }
+        if (text.rfind("parse error at line ", 0) == 0) {
+            const size_t colon = text.find(": ");
+            if (colon != std::string::npos) text.erase(0, colon + 2);
+        }
+        constexpr std::string_view kLastRead = "; last read: '";
+        if (const size_t start = text.find(kLastRead); start != std::string::npos) {
+            size_t end = text.find("'; expected", start + kLastRead.size());
+            end = end == std::string::npos ? text.size() : end + 1;
+            const std::string token = text.substr(start + kLastRead.size(), end - 1 - start - kLastRead.size());
+            bool printable = token.size() <= 32;
+            for (const unsigned char c : token) printable = printable && c >= 0x20 && c < 0x7f;
+            if (!printable) text.erase(start, end - start);
+        }
+        constexpr size_t kLongest = 200;
+        if (text.size() > kLongest) text = text.substr(0, kLongest) + "...";
+        for (char& c : text) {
+            if (static_cast<unsigned char>(c) < 0x20 || static_cast<unsigned char>(c) >= 0x7f) c = '?';
+        }
+        return text;
+    }
+
+    json& root_;
+    size_t maxDepth_;
+    std::vector<json*> stack_;
+    json* slot_ = nullptr;
+    bool tooDeep_ = false;
+    std::string error_;
+};
+
+}  // namespace
+
+std::optional<nlohmann::json> ParseJson(std::string_view text, size_t maxDepth, std::string* error) {
+    json root;
+    DepthLimitedBuilder builder(root, maxDepth);
+    const bool ok = json::sax_parse(text.begin(), text.end(), &builder, json::input_format_t::json, /*strict=*/true);
+    if (ok) return root;
+    if (error) {
+        *error = builder.tooDeep() ? "invalid JSON: nesting deeper than " + std::to_string(maxDepth) + " levels"
+                                   : builder.error();
+        if (error->empty()) *error = "invalid JSON";
+    }
+    return std::nullopt;
+}
+
+}  // namespace engine

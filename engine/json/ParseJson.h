@@ -1,0 +1,22 @@
+#pragma once
+// Parsing JSON text from untrusted places (save data, scene files, remote answers) with a limit on nesting depth.
+//
+// nlohmann parses iteratively, but destroying, copying or printing a value recurses once per level, so a deeply nested
+// value would overflow the stack later. The limit is enforced while parsing, before such a value exists.
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include <nlohmann/json.hpp>
+
+namespace engine {
+
+// Deep enough for every file the game writes or reads.
+inline constexpr size_t kDefaultJsonDepth = 64;
+
+// The parsed value, or nullopt with one line in *error: the byte position and reason for a syntax error, or "nesting
+// deeper than N" when arrays and objects are nested more than maxDepth levels.
+std::optional<nlohmann::json> ParseJson(std::string_view text, size_t maxDepth, std::string* error);
+
+}  // namespace engine

@@ -1,0 +1,360 @@
+#include "engine/store/PreferenceStore.h"
+
+#include <fcntl.h>
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdio>
+#include <system_error>
+#include <utility>
+
+namespace engine {
+namespace {
+
+namespace fs = std::filesystem;
+
+// How long a save waits for another program that holds the file before giving up; the game's main thread waits
+// with it, so keep it short.
+constexpr int kBusyTimeoutMs = 1000;
+
+constexpr const char* kSchema =
+    "CREATE TABLE preferences(key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID";
+
+bool IsDamage(int rc) {
+    const int primary = rc & 0xff;
+    return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
+}
+
+std::string SqliteText(sqlite3* db, int rc) {
+    std::string text = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+    return text + " (sqlite code " + std::to_string(rc) + ")";
+}
+
+// A rename or a newly created file only survives power loss once its folder is flushed too.
+void SyncFolder(const fs::path& folder) {
+    const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+// The column as bytes; embedded NULs kept, and NULL (or out of memory) gives "".
+std::string ColumnText(sqlite3_stmt* statement, int column) {
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
+    return text ? std::string(text, static_cast<size_t>(sqlite3_column_bytes(statement, column))) : std::string();
+}
+
+fs::path WithSuffix(const fs::path& file, const std::string& suffix) {
+    fs::path out = file;
+    out += suffix;
+    return out;
+}
+
+}  // namespace
+
+void PreferenceStore::DbCloser::operator()(sqlite3* db) const { sqlite3_close_v2(db); }
+void PreferenceStore::StatementFinalizer::operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }
+
+PreferenceStore::ErrorSink PreferenceStore::StderrSink() {
+    return [](std::string text) { std::fprintf(stderr, "error: %s\n", text.c_str()); };
+}
+
+PreferenceStore::~PreferenceStore() = default;
+
+std::unique_ptr<PreferenceStore> PreferenceStore::Open(const fs::path& file, std::string* error, ErrorSink onError) {
+    auto fail = [&](std::string text) -> std::unique_ptr<PreferenceStore> {
+        if (error) *error = std::move(text);
+        return nullptr;
+    };
+    if (file.empty()) return fail("preference store: no file name given");
+
+    // Create missing folders, then flush each new folder's parent so the chain survives power loss.
+    const fs::path folder = file.parent_path();
+    std::vector<fs::path> created;
+    std::error_code ec;
+    for (fs::path p = folder; !p.empty() && !fs::exists(p, ec); p = p.parent_path()) {
+        created.push_back(p);
+        if (p == p.parent_path()) break;
+    }
+    if (!folder.empty()) {
+        fs::create_directories(folder, ec);
+        if (ec) return fail("preference store " + file.string() + ": cannot create folder " + folder.string() + ": " +
+                            ec.message());
+    }
+    for (const fs::path& p : created) SyncFolder(p.parent_path());
+    const bool isNew = !fs::exists(file, ec);
+
+    std::unique_ptr<PreferenceStore> store(new PreferenceStore());
+    store->file_ = file;
+    store->onError = onError ? std::move(onError) : StderrSink();
+
+    std::string message;
+    ConnectResult result = store->Connect(message);
+    if (result == ConnectResult::Damaged) {
+        store->Disconnect();
+        // Keep the damaged file (and its journal, which belongs to it) for inspection under the first free name.
+        fs::path aside;
+        for (int n = 1;; ++n) {
+            aside = WithSuffix(file, ".corrupt-" + std::to_string(n));
+            if (!fs::exists(aside, ec) && !fs::exists(WithSuffix(aside, "-wal"), ec)) break;
+        }
+        fs::rename(file, aside, ec);
+        if (ec) {
+            return fail(message + "; cannot move the damaged file to " + aside.string() + ": " + ec.message());
+        }
+        for (const char* sidecar : {"-wal", "-shm"}) {
+            std::error_code sidecarError;
+            if (fs::exists(WithSuffix(file, sidecar), sidecarError)) {
+                fs::rename(WithSuffix(file, sidecar), WithSuffix(aside, sidecar), sidecarError);
+            }
+        }
+        SyncFolder(folder);
+        store->Report(message + "; moved the damaged file to " + aside.string() + " and started an empty store");
+        result = store->Connect(message);
+    }
+    if (result != ConnectResult::Ok) return fail(std::move(message));
+    if (isNew) SyncFolder(folder);
+    return store;
+}
+
+PreferenceStore::ConnectResult PreferenceStore::Connect(std::string& message) {
+    const std::string where = "preference store " + file_.string() + ": ";
+    sqlite3* raw = nullptr;
+    int rc = sqlite3_open_v2(file_.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    db_.reset(raw);
+    if (rc != SQLITE_OK) {
+        message = where + "cannot open: " + SqliteText(db_.get(), rc);
+        return IsDamage(rc) ? ConnectResult::Damaged : ConnectResult::Failed;
+    }
+    sqlite3_extended_result_codes(db_.get(), 1);
+    sqlite3_busy_timeout(db_.get(), kBusyTimeoutMs);
+
+    auto failed = [&](const char* what, int code) {
+        message = where + what + ": " + SqliteText(db_.get(), code);
+        return IsDamage(code) ? ConnectResult::Damaged : ConnectResult::Failed;
+    };
+    auto prepare = [&](const char* sql, Statement& out) {
+        sqlite3_stmt* statement = nullptr;
+        const int code = sqlite3_prepare_v2(db_.get(), sql, -1, &statement, nullptr);
+        out.reset(statement);
+        return code;
+    };
+
+    // Look before writing anything: a damaged file, or some other program's database that happens to have our
+    // name, must be moved aside exactly as it was.
+    Statement check;
+    if ((rc = prepare("PRAGMA quick_check", check)) != SQLITE_OK) return failed("cannot check file", rc);
+    rc = sqlite3_step(check.get());
+    if (rc != SQLITE_ROW) return failed("cannot check file", rc);
+    const std::string verdict = ColumnText(check.get(), 0);
+    check.reset();
+    if (verdict != "ok") {
+        message = where + "integrity check failed: " + verdict;
+        return ConnectResult::Damaged;
+    }
+    Statement layout;
+    if ((rc = prepare("SELECT name FROM sqlite_schema WHERE name NOT LIKE 'sqlite_%'", layout)) != SQLITE_OK) {
+        return failed("cannot read file layout", rc);
+    }
+    bool hasOurTable = false;
+    bool hasOtherTables = false;
+    while ((rc = sqlite3_step(layout.get())) == SQLITE_ROW) {
+        (ColumnText(layout.get(), 0) == "preferences" ? hasOurTable : hasOtherTables) = true;
+    }
+    if (rc != SQLITE_DONE) return failed("cannot read file layout", rc);
+    layout.reset();
+    Statement load;
+    if (hasOtherTables || (hasOurTable && prepare("SELECT key, value FROM preferences", load) != SQLITE_OK)) {
+        message = where + "not a preference store (it holds other tables or columns)";
+        return ConnectResult::Damaged;
+    }
+
+    // WAL keeps readers and the writer apart and makes a commit one appended, synced record.
+    Statement pragma;
+    if ((rc = prepare("PRAGMA journal_mode=WAL", pragma)) != SQLITE_OK) return failed("cannot set journal mode", rc);
+    rc = sqlite3_step(pragma.get());
+    if (rc != SQLITE_ROW) return failed("cannot set journal mode", rc);
+    const std::string mode = ColumnText(pragma.get(), 0);
+    pragma.reset();
+    if (mode != "wal") {
+        // Still atomic and durable with a rollback journal, only slower; say so and go on.
+        Report(where + "WAL journal unavailable here, using '" + mode + "' journal");
+    }
+    if ((rc = sqlite3_exec(db_.get(), "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr)) != SQLITE_OK) {
+        return failed("cannot set synchronous mode", rc);
+    }
+    if (!hasOurTable) {
+        if ((rc = sqlite3_exec(db_.get(), kSchema, nullptr, nullptr, nullptr)) != SQLITE_OK) {
+            return failed("cannot create table", rc);
+        }
+        if ((rc = prepare("SELECT key, value FROM preferences", load)) != SQLITE_OK) {
+            return failed("cannot read entries", rc);
+        }
+    }
+
+    values_.clear();
+    while ((rc = sqlite3_step(load.get())) == SQLITE_ROW) {
+        std::string key = ColumnText(load.get(), 0);
+        switch (sqlite3_column_type(load.get(), 1)) {
+            case SQLITE_INTEGER: values_.emplace(std::move(key), int64_t{sqlite3_column_int64(load.get(), 1)}); break;
+            case SQLITE_FLOAT: values_.emplace(std::move(key), sqlite3_column_double(load.get(), 1)); break;
+            case SQLITE_TEXT: values_.emplace(std::move(key), ColumnText(load.get(), 1)); break;
+            default: Report(where + "ignoring entry '" + key + "': it holds neither a number nor a text"); break;
+        }
+    }
+    if (rc != SQLITE_DONE) return failed("cannot read entries", rc);
+    load.reset();
+
+    const std::pair<const char*, Statement*> statements[] = {
+        {"BEGIN IMMEDIATE", &begin_},
+        {"COMMIT", &commit_},
+        {"ROLLBACK", &rollback_},
+        {"INSERT INTO preferences(key, value) VALUES(?1, ?2) ON CONFLICT(key) DO UPDATE SET value = excluded.value",
+         &upsert_},
+        {"DELETE FROM preferences WHERE key = ?1", &deleteOne_},
+        {"DELETE FROM preferences", &deleteAll_},
+    };
+    for (const auto& [sql, statement] : statements) {
+        if ((rc = prepare(sql, *statement)) != SQLITE_OK) return failed("cannot prepare statements", rc);
+    }
+    return ConnectResult::Ok;
+}
+
+void PreferenceStore::Disconnect() {
+    for (Statement* statement : {&begin_, &commit_, &rollback_, &upsert_, &deleteOne_, &deleteAll_}) statement->reset();
+    db_.reset();
+}
+
+void PreferenceStore::Report(std::string text) const {
+    if (onError) onError(std::move(text));
+}
+
+void PreferenceStore::Set(std::string_view key, PreferenceValue value) {
+    auto it = values_.find(key);
+    if (it == values_.end()) it = values_.emplace(std::string(key), PreferenceValue{}).first;
+    it->second = value;
+    auto pendingIt = pending_.find(key);
+    if (pendingIt == pending_.end()) pendingIt = pending_.emplace(std::string(key), std::nullopt).first;
+    pendingIt->second = std::move(value);
+}
+
+void PreferenceStore::SetInt(std::string_view key, int64_t value) { Set(key, value); }
+void PreferenceStore::SetFloat(std::string_view key, double value) {
+    // SQLite keeps NaN as NULL, so it would read back as nothing at all; refuse it up front instead.
+    if (std::isnan(value)) {
+        Report("preference store " + file_.string() + ": not storing NaN under '" + std::string(key) +
+               "'; kept the previous value");
+        return;
+    }
+    Set(key, value);
+}
+void PreferenceStore::SetString(std::string_view key, std::string_view value) { Set(key, std::string(value)); }
+
+const PreferenceValue* PreferenceStore::Find(std::string_view key) const {
+    const auto it = values_.find(key);
+    return it == values_.end() ? nullptr : &it->second;
+}
+
+std::optional<int64_t> PreferenceStore::GetInt(std::string_view key) const {
+    const PreferenceValue* value = Find(key);
+    if (const auto* number = value ? std::get_if<int64_t>(value) : nullptr) return *number;
+    return std::nullopt;
+}
+
+std::optional<double> PreferenceStore::GetFloat(std::string_view key) const {
+    const PreferenceValue* value = Find(key);
+    if (const auto* number = value ? std::get_if<double>(value) : nullptr) return *number;
+    return std::nullopt;
+}
+
+std::optional<std::string> PreferenceStore::GetString(std::string_view key) const {
+    const PreferenceValue* value = Find(key);
+    if (const auto* text = value ? std::get_if<std::string>(value) : nullptr) return *text;
+    return std::nullopt;
+}
+
+int64_t PreferenceStore::GetInt(std::string_view key, int64_t fallback) const { return GetInt(key).value_or(fallback); }
+
+double PreferenceStore::GetFloat(std::string_view key, double fallback) const {
+    return GetFloat(key).value_or(fallback);
+}
+
+std::string PreferenceStore::GetString(std::string_view key, std::string_view fallback) const {
+    auto text = GetString(key);
+    return text ? std::move(*text) : std::string(fallback);
+}
+
+bool PreferenceStore::HasKey(std::string_view key) const { return Find(key) != nullptr; }
+
+void PreferenceStore::DeleteKey(std::string_view key) {
+    const auto it = values_.find(key);
+    if (it != values_.end()) values_.erase(it);
+    auto pendingIt = pending_.find(key);
+    if (pendingIt == pending_.end()) {
+        pending_.emplace(std::string(key), std::nullopt);
+    } else {
+        pendingIt->second.reset();
+    }
+}
+
+void PreferenceStore::DeleteAll() {
+    values_.clear();
+    pending_.clear();
+    deleteAllPending_ = true;
+}
+
+std::vector<PreferenceStore::Entry> PreferenceStore::Entries() const {
+    std::vector<Entry> entries;
+    entries.reserve(values_.size());
+    for (const auto& [key, value] : values_) entries.push_back(Entry{key, value});
+    return entries;
+}
+
+bool PreferenceStore::Save() {
+    if (!HasUnsavedChanges()) return true;
+    sqlite3* db = db_.get();
+
+    // Runs one prepared statement to its end and makes it ready for the next use.
+    auto run = [&](sqlite3_stmt* statement) {
+        const int rc = sqlite3_step(statement);
+        sqlite3_reset(statement);
+        sqlite3_clear_bindings(statement);
+        return rc == SQLITE_DONE ? SQLITE_OK : rc;
+    };
+    auto failed = [&](const char* what, int rc) {
+        std::string text = "preference store " + file_.string() + ": " + what + ": " + SqliteText(db, rc);
+        if (!sqlite3_get_autocommit(db)) run(rollback_.get());
+        Report(std::move(text) + "; changes kept in memory, not saved");
+        return false;
+    };
+
+    int rc = run(begin_.get());
+    if (rc != SQLITE_OK) return failed("cannot start saving", rc);
+    if (deleteAllPending_ && (rc = run(deleteAll_.get())) != SQLITE_OK) return failed("cannot delete entries", rc);
+    for (const auto& [key, change] : pending_) {
+        sqlite3_stmt* statement = change ? upsert_.get() : deleteOne_.get();
+        sqlite3_bind_text64(statement, 1, key.data(), key.size(), SQLITE_STATIC, SQLITE_UTF8);
+        if (change) {
+            std::visit(
+                [&](const auto& value) {
+                    using V = std::decay_t<decltype(value)>;
+                    if constexpr (std::is_same_v<V, int64_t>) {
+                        sqlite3_bind_int64(statement, 2, value);
+                    } else if constexpr (std::is_same_v<V, double>) {
+                        sqlite3_bind_double(statement, 2, value);
+                    } else {
+                        sqlite3_bind_text64(statement, 2, value.data(), value.size(), SQLITE_STATIC, SQLITE_UTF8);
+                    }
+                },
+                *change);
+        }
+        if ((rc = run(statement)) != SQLITE_OK) return failed("cannot write entry", rc);
+    }
+    if ((rc = run(commit_.get())) != SQLITE_OK) return failed("cannot commit", rc);
+    pending_.clear();
+    deleteAllPending_ = false;
+    return true;
+}
+
+}  // namespace engine

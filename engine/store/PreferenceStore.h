@@ -1,0 +1,108 @@
+#pragma once
+// The persistent key-value preference store: small integers, floats and texts by text key, kept in one SQLite file in
+// the data directory.
+//
+// Changes are buffered in memory and readable at once; Save() is the durability point. Each Save() writes every change
+// made since the last successful one in a single transaction (WAL journal, synchronous=FULL), so once it returns true
+// the data survives kill -9 and power loss, and a crash during it leaves the previous state whole. Nothing is written
+// by the destructor: changes made after the last Save() are lost when the store goes away, by design.
+//
+// Failures (disk full, file locked by another program, damaged file) never throw; each is one line passed to onError.
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace engine {
+
+using PreferenceValue = std::variant<int64_t, double, std::string>;
+
+class PreferenceStore {
+public:
+    struct Entry {
+        std::string key;
+        PreferenceValue value;
+        bool operator==(const Entry&) const = default;
+    };
+    using ErrorSink = std::function<void(std::string)>;
+
+    // Opens (creating folders and file as needed) the store at `file`. A file that is not a readable store is moved
+    // aside to "<file>.corrupt-<n>" and a fresh one is started; that is reported through `onError`. Any other failure
+    // (no permission, locked, disk error) returns null with one line in *error, leaving the file untouched.
+    static std::unique_ptr<PreferenceStore> Open(const std::filesystem::path& file, std::string* error,
+                                                 ErrorSink onError = StderrSink());
+
+    ~PreferenceStore();
+    PreferenceStore(const PreferenceStore&) = delete;
+    PreferenceStore& operator=(const PreferenceStore&) = delete;
+
+    void SetInt(std::string_view key, int64_t value);
+    void SetFloat(std::string_view key, double value);
+    void SetString(std::string_view key, std::string_view value);
+
+    // Absent, or holding another kind of value: nullopt.
+    std::optional<int64_t> GetInt(std::string_view key) const;
+    std::optional<double> GetFloat(std::string_view key) const;
+    std::optional<std::string> GetString(std::string_view key) const;
+
+    int64_t GetInt(std::string_view key, int64_t fallback) const;
+    double GetFloat(std::string_view key, double fallback) const;
+    std::string GetString(std::string_view key, std::string_view fallback) const;
+
+    bool HasKey(std::string_view key) const;
+    void DeleteKey(std::string_view key);
+    void DeleteAll();
+
+    // Makes every change so far durable. On failure nothing of this batch is written, the changes stay pending (and
+    // readable) for the next Save(), the reason goes to onError, and the answer is false.
+    bool Save();
+    bool HasUnsavedChanges() const { return deleteAllPending_ || !pending_.empty(); }
+
+    // Every entry, sorted by key (byte order of the UTF-8 text).
+    std::vector<Entry> Entries() const;
+
+    const std::filesystem::path& file() const { return file_; }
+
+    // Where failures are reported, one line each. Defaults to stderr.
+    ErrorSink onError;
+    static ErrorSink StderrSink();
+
+private:
+    struct DbCloser {
+        void operator()(sqlite3* db) const;
+    };
+    struct StatementFinalizer {
+        void operator()(sqlite3_stmt* statement) const;
+    };
+    using Db = std::unique_ptr<sqlite3, DbCloser>;
+    using Statement = std::unique_ptr<sqlite3_stmt, StatementFinalizer>;
+
+    enum class ConnectResult { Ok, Damaged, Failed };
+
+    PreferenceStore() = default;
+    ConnectResult Connect(std::string& message);
+    void Disconnect();
+    void Set(std::string_view key, PreferenceValue value);
+    const PreferenceValue* Find(std::string_view key) const;
+    void Report(std::string text) const;
+
+    std::filesystem::path file_;
+    Db db_;
+    Statement begin_, commit_, rollback_, upsert_, deleteOne_, deleteAll_;
+
+    // The current contents, saved or not, and the changes not yet saved (nullopt: deleted).
+    std::map<std::string, PreferenceValue, std::less<>> values_;
+    std::map<std::string, std::optional<PreferenceValue>, std::less<>> pending_;
+    bool deleteAllPending_ = false;
+};
+
+}  // namespace engine

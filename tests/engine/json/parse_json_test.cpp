@@ -1,0 +1,103 @@
+#include "engine/json/ParseJson.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <chrono>
+
+namespace engine {
+namespace {
+
+using ::testing::HasSubstr;
+
+TEST(ParseJsonTest, AcceptsValidTextAndKeepsItsValues) {
+    struct Case {
+        std::string_view text;
+        std::string_view dumped;
+    };
+    const Case cases[] = {
+        {"null", "null"},
+        {" true ", "true"},
+        {"[1, -2, 3.5e2, \"a\"]", "[1,-2,350.0,\"a\"]"},
+        {"{\"b\":{\"c\":[]},\"a\":{}}", "{\"a\":{},\"b\":{\"c\":[]}}"},
+        {"\"\\u0643\\ud83d\\ude00\"", "\"\xD9\x83\xF0\x9F\x98\x80\""},  // escapes and a surrogate pair become UTF-8
+        {"\"كلمور\"", "\"كلمور\""},
+        {"18446744073709551615", "18446744073709551615"},
+        {"-9223372036854775808", "-9223372036854775808"},
+        {"{\"a\":1,\"a\":2}", "{\"a\":2}"},  // a repeated key: the last one wins
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        const auto value = ParseJson(c.text, kDefaultJsonDepth, &error);
+        ASSERT_TRUE(value.has_value()) << c.text << ": " << error;
+        EXPECT_EQ(value->dump(), c.dumped) << c.text;
+    }
+}
+
+TEST(ParseJsonTest, RefusesBadTextWithOneLineNamingTheByte) {
+    struct Case {
+        std::string_view text;
+        std::string_view error;
+    };
+    const Case cases[] = {
+        {"", "invalid JSON at byte 1: syntax error while parsing value - unexpected end of input; expected '[', '{', or "
+             "a literal"},
+        {"[1,]", "invalid JSON at byte 4: syntax error while parsing value - unexpected ']'; expected '[', '{', or a "
+                 "literal"},
+        {"[1 2]", "invalid JSON at byte 4: syntax error while parsing array - unexpected number literal; expected ']'"},
+        {"{\"a\":}", "invalid JSON at byte 6: syntax error while parsing value - unexpected '}'; expected '[', '{', or "
+                     "a literal"},
+        {"[1]]", "invalid JSON at byte 4: syntax error while parsing value - unexpected ']'; expected end of input"},
+        {"nul", "invalid JSON at byte 4: syntax error while parsing value - invalid literal; last read: 'nul'"},
+        {"1e400", "invalid JSON at byte 5: number overflow parsing '1e400'"},
+        {"\"ab\xFF\"", "invalid JSON at byte 4: syntax error while parsing value - invalid string: ill-formed UTF-8 "
+                       "byte"},
+        {"\"\\uD800\"", "invalid JSON at byte 8: syntax error while parsing value - invalid string: surrogate "
+                        "U+D800..U+DBFF must be followed by U+DC00..U+DFFF; last read: '\"\\uD800\"'"},
+        {"\"a\nb\"", "invalid JSON at byte 3: syntax error while parsing value - invalid string: control character "
+                     "U+000A (LF) must be escaped to \\u000A or \\n; last read: '\"a<U+000A>'"},
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        EXPECT_FALSE(ParseJson(c.text, kDefaultJsonDepth, &error).has_value()) << c.text;
+        EXPECT_EQ(error, c.error) << c.text;
+    }
+}
+
+TEST(ParseJsonTest, ALongBadTokenIsLeftOutOfTheMessage) {
+    const std::string text = "\"" + std::string(100000, 'x') + "\x01\"";
+    std::string error;
+    EXPECT_FALSE(ParseJson(text, kDefaultJsonDepth, &error).has_value());
+    EXPECT_EQ(error, "invalid JSON at byte 100002: syntax error while parsing value - invalid string: control "
+                     "character U+0001 (SOH) must be escaped to \\u0001");
+}
+
+TEST(ParseJsonTest, NestingIsLimitedForArraysAndObjectsAlike) {
+    std::string error;
+    EXPECT_TRUE(ParseJson("[[[1]]]", 3, &error).has_value()) << error;
+    EXPECT_TRUE(ParseJson("{\"a\":{\"b\":{\"c\":1}}}", 3, &error).has_value()) << error;
+    EXPECT_TRUE(ParseJson("7", 0, &error).has_value()) << error;
+
+    const std::pair<std::string_view, size_t> refused[] = {
+        {"[[[[1]]]]", 3}, {"{\"a\":{\"b\":{\"c\":{}}}}", 3}, {"[{\"a\":[{}]}]", 3}, {"[]", 0}};
+    for (const auto& [text, depth] : refused) {
+        EXPECT_FALSE(ParseJson(text, depth, &error).has_value()) << text;
+        EXPECT_EQ(error, "invalid JSON: nesting deeper than " + std::to_string(depth) + " levels") << text;
+    }
+}
+
+TEST(ParseJsonTest, AMillionLevelsAreRefusedQuicklyWithoutCrashing) {
+    std::string arrays(1'000'000, '[');
+    std::string objects;
+    for (int i = 0; i < 1'000'000; ++i) objects += "{\"a\":";
+    for (const std::string* text : {&arrays, &objects}) {
+        const auto start = std::chrono::steady_clock::now();
+        std::string error;
+        EXPECT_FALSE(ParseJson(*text, kDefaultJsonDepth, &error).has_value());
+        EXPECT_EQ(error, "invalid JSON: nesting deeper than 64 levels");
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+    }
+}
+
+}  // namespace
+}  // namespace engine

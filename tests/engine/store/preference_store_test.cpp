@@ -1,0 +1,285 @@
+#include "engine/store/PreferenceStore.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <limits>
+#include <sstream>
+
+namespace engine {
+namespace {
+
+namespace fs = std::filesystem;
+using ::testing::HasSubstr;
+using ::testing::IsEmpty;
+using ::testing::SizeIs;
+
+std::string ReadFile(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+void WriteFile(const fs::path& file, const std::string& bytes) {
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out << bytes;
+}
+
+class PreferenceStoreTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "kalimor-prefs-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        dir_ = pattern;
+        file_ = dir_ / "data" / "prefs.sqlite";
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    std::unique_ptr<PreferenceStore> Open() {
+        std::string error;
+        auto store = PreferenceStore::Open(file_, &error, [this](std::string line) { errors_.push_back(line); });
+        EXPECT_NE(store, nullptr) << error;
+        return store;
+    }
+
+    fs::path dir_;
+    fs::path file_;
+    std::vector<std::string> errors_;
+};
+
+TEST_F(PreferenceStoreTest, EachKindRoundTripsAndKindsAreNotConfused) {
+    {
+        auto store = Open();
+        store->SetInt("int", std::numeric_limits<int64_t>::min());
+        store->SetInt("max", std::numeric_limits<int64_t>::max());
+        store->SetFloat("float", 3.0);  // a whole-number float must stay a float, not turn into an integer
+        store->SetFloat("tenth", 0.1);
+        store->SetString("text", "42");  // a numeric-looking text must stay a text
+        store->SetString("empty", "");
+        ASSERT_TRUE(store->Save());
+    }
+    auto store = Open();
+    EXPECT_EQ(store->GetInt("int"), std::numeric_limits<int64_t>::min());
+    EXPECT_EQ(store->GetInt("max"), std::numeric_limits<int64_t>::max());
+    EXPECT_EQ(store->GetFloat("float"), 3.0);
+    EXPECT_EQ(store->GetFloat("tenth"), 0.1);
+    EXPECT_EQ(store->GetString("text"), "42");
+    EXPECT_EQ(store->GetString("empty"), "");
+
+    EXPECT_EQ(store->GetFloat("int"), std::nullopt);
+    EXPECT_EQ(store->GetString("int"), std::nullopt);
+    EXPECT_EQ(store->GetInt("float"), std::nullopt);
+    EXPECT_EQ(store->GetString("float"), std::nullopt);
+    EXPECT_EQ(store->GetInt("text"), std::nullopt);
+    EXPECT_EQ(store->GetFloat("text"), std::nullopt);
+
+    EXPECT_EQ(store->GetInt("text", -1), -1);
+    EXPECT_EQ(store->GetFloat("missing", 2.5), 2.5);
+    EXPECT_EQ(store->GetString("missing", "none"), "none");
+    EXPECT_EQ(store->GetString("text", "none"), "42");
+    EXPECT_THAT(errors_, IsEmpty());
+
+    // Writing another kind under a key replaces the value and its kind.
+    store->SetString("int", "now a text");
+    EXPECT_EQ(store->GetInt("int"), std::nullopt);
+    EXPECT_EQ(store->GetString("int"), "now a text");
+}
+
+TEST_F(PreferenceStoreTest, ChangesAreReadableAtOnceButOnlySavedOnesSurviveReopening) {
+    {
+        auto store = Open();
+        store->SetInt("saved", 1);
+        ASSERT_TRUE(store->Save());
+        store->SetInt("unsaved", 2);
+        store->SetInt("saved", 3);
+        EXPECT_EQ(store->GetInt("unsaved"), 2);
+        EXPECT_EQ(store->GetInt("saved"), 3);
+        EXPECT_TRUE(store->HasUnsavedChanges());
+    }
+    auto store = Open();
+    EXPECT_EQ(store->GetInt("saved"), 1);
+    EXPECT_FALSE(store->HasKey("unsaved"));
+    EXPECT_FALSE(store->HasUnsavedChanges());
+}
+
+TEST_F(PreferenceStoreTest, DeletesAreBufferedAndSavedLikeWrites) {
+    {
+        auto store = Open();
+        for (const char* key : {"a", "b", "c"}) store->SetInt(key, 1);
+        ASSERT_TRUE(store->Save());
+        store->DeleteKey("b");
+        store->DeleteKey("never-there");
+        EXPECT_FALSE(store->HasKey("b"));
+        EXPECT_TRUE(store->HasKey("a"));
+        ASSERT_TRUE(store->Save());
+    }
+    {
+        auto store = Open();
+        EXPECT_FALSE(store->HasKey("b"));
+        EXPECT_TRUE(store->HasKey("c"));
+        store->DeleteAll();
+        store->SetString("after", "x");  // written after the wipe, so it must survive it
+        EXPECT_THAT(store->Entries(), SizeIs(1));
+        ASSERT_TRUE(store->Save());
+    }
+    auto store = Open();
+    EXPECT_EQ(store->Entries(), (std::vector<PreferenceStore::Entry>{{"after", std::string("x")}}));
+}
+
+TEST_F(PreferenceStoreTest, ArabicKeysAndTextsRoundTripByteForByteAndEntriesSortByKey) {
+    using namespace std::string_literals;
+    const std::string key = "مفتاح_كلمور";
+    const std::string word = "كلمور"s;
+    const std::string mixed = "كلمة السر: لا \xF0\x9F\x98\x80 and a nul \0 inside"s;
+    {
+        auto store = Open();
+        store->SetString(key, word);
+        store->SetString("b", mixed);
+        store->SetInt("a", 7);
+        ASSERT_TRUE(store->Save());
+    }
+    auto store = Open();
+    EXPECT_EQ(store->GetString(key), word);
+    EXPECT_EQ(store->GetString("b"), mixed);
+    EXPECT_EQ(store->GetString("b")->size(), mixed.size());
+    const std::vector<PreferenceStore::Entry> expected{{"a", int64_t{7}}, {"b", mixed}, {key, word}};
+    EXPECT_EQ(store->Entries(), expected);
+}
+
+TEST_F(PreferenceStoreTest, NaNIsRefusedWithAReportAndThePreviousValueKept) {
+    auto store = Open();
+    store->SetFloat("volume", 0.5);
+    store->SetFloat("volume", std::numeric_limits<double>::quiet_NaN());
+    EXPECT_EQ(store->GetFloat("volume"), 0.5);
+    ASSERT_THAT(errors_, SizeIs(1));
+    EXPECT_THAT(errors_[0], HasSubstr("NaN"));
+}
+
+TEST_F(PreferenceStoreTest, ADamagedFileIsMovedAsideReportedAndReplaced) {
+    // Some other program's valid database that happens to use our file name.
+    auto foreignDatabase = [](const fs::path& file) {
+        sqlite3* db = nullptr;
+        sqlite3_open(file.c_str(), &db);
+        sqlite3_exec(db, "CREATE TABLE preferences(name TEXT, amount REAL)", nullptr, nullptr, nullptr);
+        sqlite3_close(db);
+    };
+    struct Case {
+        const char* name;
+        std::function<void(const fs::path&)> damage;
+    };
+    const Case cases[] = {
+        {"garbage", [](const fs::path& f) { WriteFile(f, std::string(3000, 'x')); }},
+        {"torn header", [](const fs::path& f) { WriteFile(f, std::string("SQLite format 3\0\x10\x00garbage", 24)); }},
+        {"foreign database", foreignDatabase},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ++n;
+        fs::create_directories(file_.parent_path());
+        fs::remove(file_);
+        c.damage(file_);
+        const std::string original = ReadFile(file_);
+        errors_.clear();
+        {
+            auto store = Open();
+            ASSERT_NE(store, nullptr);
+            const fs::path aside = file_.string() + ".corrupt-" + std::to_string(n);
+            ASSERT_THAT(errors_, SizeIs(1));
+            EXPECT_THAT(errors_[0], HasSubstr("damaged"));
+            EXPECT_THAT(errors_[0], HasSubstr(aside.string()));
+            EXPECT_TRUE(ReadFile(aside) == original) << "the moved file is not the damaged one, unchanged";
+            EXPECT_THAT(store->Entries(), IsEmpty());
+            store->SetInt("fresh", n);
+            ASSERT_TRUE(store->Save());
+        }
+        auto store = Open();
+        EXPECT_EQ(store->GetInt("fresh"), n);
+        EXPECT_THAT(errors_, SizeIs(1));  // the new file opens cleanly
+    }
+}
+
+TEST_F(PreferenceStoreTest, OpenFailsWithAMessageWhenTheFolderCannotBeMade) {
+    WriteFile(dir_ / "blocker", "a file where a folder should be");
+    std::string error;
+    auto store = PreferenceStore::Open(dir_ / "blocker" / "prefs.sqlite", &error);
+    EXPECT_EQ(store, nullptr);
+    EXPECT_THAT(error, HasSubstr("blocker"));
+    EXPECT_EQ(ReadFile(dir_ / "blocker"), "a file where a folder should be");
+}
+
+TEST_F(PreferenceStoreTest, ASaveBlockedByAnotherWriterFailsCleanlyAndSucceedsLater) {
+    auto store = Open();
+    store->SetInt("coins", 250);
+    ASSERT_TRUE(store->Save());
+
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(file_.c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+
+    store->SetInt("coins", 300);
+    EXPECT_FALSE(store->Save());
+    ASSERT_THAT(errors_, SizeIs(1));
+    EXPECT_THAT(errors_[0], HasSubstr("locked"));
+    EXPECT_THAT(errors_[0], HasSubstr(file_.string()));
+    EXPECT_EQ(store->GetInt("coins"), 300);
+    EXPECT_TRUE(store->HasUnsavedChanges());
+
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    EXPECT_TRUE(store->Save());
+    store.reset();
+    EXPECT_EQ(Open()->GetInt("coins"), 300);
+}
+
+// A child saves a pair of keys again and again and reports each completed save; it is killed with SIGKILL at an
+// arbitrary moment. Every reported save must be on disk, and the pair must never be half written.
+TEST_F(PreferenceStoreTest, CompletedSavesSurviveSigkillAndNoSaveIsHalfDone) {
+    int reports[2];
+    ASSERT_EQ(::pipe(reports), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::close(reports[0]);
+        std::string error;
+        auto store = PreferenceStore::Open(file_, &error);
+        if (!store) ::_exit(2);
+        for (int64_t i = 1;; ++i) {
+            store->SetInt("counter", i);
+            store->SetString("copy", std::to_string(i));
+            if (!store->Save()) ::_exit(3);
+            if (::write(reports[1], &i, sizeof i) != sizeof i) ::_exit(4);
+        }
+    }
+    ::close(reports[1]);
+    int64_t confirmed = 0;
+    while (confirmed < 30) {
+        ASSERT_EQ(::read(reports[0], &confirmed, sizeof confirmed), static_cast<ssize_t>(sizeof confirmed));
+    }
+    ::kill(child, SIGKILL);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "child ended by itself with status " << status;
+    for (int64_t next = 0; ::read(reports[0], &next, sizeof next) == static_cast<ssize_t>(sizeof next);) {
+        confirmed = next;
+    }
+    ::close(reports[0]);
+
+    auto store = Open();
+    const auto counter = store->GetInt("counter");
+    ASSERT_TRUE(counter.has_value());
+    EXPECT_GE(*counter, confirmed);
+    EXPECT_LE(*counter, confirmed + 1);  // at most the save that was under way when the kill came
+    EXPECT_EQ(store->GetString("copy"), std::to_string(*counter));
+    EXPECT_THAT(errors_, IsEmpty());
+}
+
+}  // namespace
+}  // namespace engine
