@@ -11,7 +11,7 @@ bool RoutineHandle::Done() const { return !state_ || state_->done; }
 void Routine::WaitAwaiter::await_suspend(Handle waiting) noexcept {
     RoutineState* state = waiting.promise().state;
     state->leaf = waiting;
-    state->scheduler->RecordWait(*state, kind, seconds, predicate, std::move(awaited));
+    state->scheduler->RecordWait(*state, kind, seconds, predicate, awaited);
 }
 
 std::coroutine_handle<> Routine::NestedAwaiter::await_suspend(Handle parent) noexcept {
@@ -48,7 +48,7 @@ Routine::WaitAwaiter Routine::promise_type::await_transform(const WaitInstructio
 }
 
 Routine::WaitAwaiter Routine::promise_type::await_transform(const RoutineHandle& other) {
-    return WaitAwaiter(WaitKind::Routine, 0, nullptr, other.state());
+    return WaitAwaiter(WaitKind::Routine, 0, nullptr, &other.state());
 }
 
 }  // namespace engine

@@ -39,15 +39,16 @@ public:
     struct promise_type;
     using Handle = std::coroutine_handle<promise_type>;
 
-    // Suspends the routine and records what it waits for.
+    // Suspends the routine and records what it waits for. It only points at the wait's predicate or routine: both
+    // outlive the co_await expression, and the scheduler copies what it keeps. Being trivial keeps the resume cheap.
     struct WaitAwaiter {
         explicit WaitAwaiter(WaitKind k, double s = 0, const std::function<bool()>* p = nullptr,
-                             std::shared_ptr<RoutineState> a = nullptr)
-            : kind(k), seconds(s), predicate(p), awaited(std::move(a)) {}
+                             const std::shared_ptr<RoutineState>* a = nullptr)
+            : kind(k), seconds(s), predicate(p), awaited(a) {}
         WaitKind kind;
         double seconds;
         const std::function<bool()>* predicate;
-        std::shared_ptr<RoutineState> awaited;
+        const std::shared_ptr<RoutineState>* awaited;
         bool await_ready() const noexcept { return false; }
         void await_suspend(Handle waiting) noexcept;
         void await_resume() const noexcept {}
@@ -108,22 +109,23 @@ private:
     Handle handle_;
 };
 
-// The bookkeeping of one started routine, shared between the scheduler and the handles to it.
+// The bookkeeping of one started routine, shared between the scheduler and the handles to it. What every phase looks
+// at and every resume writes comes first, so a pass over the routines touches as few cache lines as it can.
 struct RoutineState {
-    Routine top;
     std::coroutine_handle<> leaf;  // the innermost nested routine, the one to resume
-    Handle<Component> host;
-    const Component* hostKey = nullptr;  // identifies the host even after it is gone
-    RoutineScheduler* scheduler = nullptr;
     WaitKind kind = WaitKind::None;
-    double deadline = 0;
-    int64_t requestFrame = 0;
-    uint64_t requestTick = 0;
-    std::function<bool()> predicate;
-    std::shared_ptr<RoutineState> awaited;
     bool done = false;
     bool stopped = false;
     bool running = false;
+    uint64_t requestTick = 0;
+    int64_t requestFrame = 0;
+    double deadline = 0;
+    RoutineScheduler* scheduler = nullptr;
+    Routine top;
+    Handle<Component> host;
+    const Component* hostKey = nullptr;  // identifies the host even after it is gone
+    std::function<bool()> predicate;
+    std::shared_ptr<RoutineState> awaited;
 };
 
 }  // namespace engine

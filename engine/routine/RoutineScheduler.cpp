@@ -27,19 +27,16 @@ RoutineHandle RoutineScheduler::Start(Routine routine, Handle<Component> host, c
     return RoutineHandle(state);
 }
 
-void RoutineScheduler::RecordWait(RoutineState& state, WaitKind kind, double seconds,
-                                  const std::function<bool()>* predicate, std::shared_ptr<RoutineState> awaited) {
-    state.kind = kind;
-    state.requestFrame = clock_.frameCount;
-    state.requestTick = tick_;
-    state.deadline = kind == WaitKind::ScaledSeconds ? clock_.time + seconds
-                     : kind == WaitKind::RealSeconds ? clock_.unscaledTime + seconds
-                                                     : 0;
+void RoutineScheduler::RecordCondition(RoutineState& state, const std::function<bool()>* predicate,
+                                       const std::shared_ptr<RoutineState>* awaited) {
     if (predicate)
         state.predicate = *predicate;
     else
         state.predicate = nullptr;
-    state.awaited = std::move(awaited);
+    if (awaited)
+        state.awaited = *awaited;
+    else
+        state.awaited.reset();
 }
 
 void RoutineScheduler::Resume(RoutineState& state) {
