@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace engine {
 
@@ -12,6 +13,7 @@ Engine* current = nullptr;  // the engine of this process, for the components' s
 Engine::Engine(uint64_t seed) : random_(seed), routines_(clock_) {
     current = this;
     components_.reserve(1024);
+    for (auto* pass : {&fixedStepPass_, &framePass_, &lateFramePass_}) pass->reserve(1024);
     pendingStarts_.reserve(256);
     invocations_.reserve(64);
     routines_.SetErrorReporter([this](const std::string& message) { log_.Error(message); });
@@ -47,6 +49,7 @@ SceneObject& Engine::CreateObject(std::string name, SceneObject* parent) {
 
 void Engine::NotifyAttached(Component& component) {
     components_.push_back(&component);
+    passesDirty_ = true;
     RefreshComponent(component);
 }
 
@@ -138,6 +141,7 @@ void Engine::Compact() {
     componentsDirty_ = false;
     auto gone = [](Component* c) { return c->destroyed_; };
     std::erase_if(components_, gone);
+    passesDirty_ = true;
     std::erase_if(pendingStarts_, gone);
     std::erase_if(batched_, gone);
 }
@@ -219,13 +223,28 @@ void Engine::ForEachActive(Fn fn) {
     }
 }
 
+void Engine::RebuildPasses() {
+    passesDirty_ = false;
+    const std::pair<std::vector<Component*>*, uint8_t> passes[] = {
+        {&fixedStepPass_, Component::kSkipFixedStep}, {&framePass_, Component::kSkipFrame},
+        {&lateFramePass_, Component::kSkipLateFrame}};
+    for (auto [members, skipBit] : passes) {
+        members->clear();
+        for (Component* c : components_)
+            if (!(c->skip_ & skipBit)) members->push_back(c);
+    }
+}
+
 template <class Fn>
-void Engine::ForEachStarted(uint8_t skipBit, Fn fn) {
-    // The count is read once: components added during the pass take part from the next frame on.
-    for (size_t i = 0, n = components_.size(); i < n; ++i) {
-        Component* c = components_[i];
+void Engine::RunPass(std::vector<Component*>& members, uint8_t skipBit, Fn fn) {
+    // Passes change only here, between notifications: components added during a pass are in the list from the next
+    // pass on, and take part once they have started.
+    if (passesDirty_) RebuildPasses();
+    for (size_t i = 0, n = members.size(); i < n; ++i) {
+        Component* c = members[i];
         if ((c->skip_ & skipBit) || !c->started_ || !c->activeNotified_ || c->destroyPending_) continue;
         fn(*c);
+        if (c->skip_ & skipBit) passesDirty_ = true;  // it does not override this one: leave it out from now on
     }
 }
 
@@ -252,7 +271,7 @@ void Engine::RunFixedSteps() {
         clock_.fixedAccumulator -= clock_.fixedDeltaTime;
         clock_.fixedTime += clock_.fixedDeltaTime;
         clock_.inFixedStep = true;
-        ForEachStarted(Component::kSkipFixedStep, [](Component& c) { c.OnFixedStep(); });
+        RunPass(fixedStepPass_, Component::kSkipFixedStep, [](Component& c) { c.OnFixedStep(); });
         routines_.RunFixedStep();
         clock_.inFixedStep = false;
         ++steps;
@@ -276,10 +295,10 @@ void Engine::RunFrame(double realDeltaTime) {
     RunStarts();
     RunFixedSteps();
     if (inputHook_) inputHook_();
-    ForEachStarted(Component::kSkipFrame, [](Component& c) { c.OnFrame(); });
+    RunPass(framePass_, Component::kSkipFrame, [](Component& c) { c.OnFrame(); });
     routines_.RunDue();
     RunInvocations();
-    ForEachStarted(Component::kSkipLateFrame, [](Component& c) { c.OnLateFrame(); });
+    RunPass(lateFramePass_, Component::kSkipLateFrame, [](Component& c) { c.OnLateFrame(); });
     if (drawHook_) drawHook_();
     routines_.RunEndOfFrame();
     RunDestruction();

@@ -120,7 +120,8 @@ private:
     template <class Fn>
     void ForEachActive(Fn fn);
     template <class Fn>
-    void ForEachStarted(uint8_t skipBit, Fn fn);
+    void RunPass(std::vector<Component*>& members, uint8_t skipBit, Fn fn);
+    void RebuildPasses();
 
     Clock clock_;
     Log log_;
@@ -128,6 +129,10 @@ private:
     RoutineScheduler routines_;
     std::vector<std::shared_ptr<SceneObject>> roots_;
     std::vector<Component*> components_;
+    // The components of each per-frame notification, in creation order: components_ without those known not to
+    // override it, so a pass does not walk every component of the scene three times a frame.
+    std::vector<Component*> fixedStepPass_, framePass_, lateFramePass_;
+    bool passesDirty_ = false;
     std::vector<Component*> pendingStarts_;
     std::vector<Component*> batched_;
     std::vector<Handle<SceneObject>> destroyObjects_;
