@@ -328,17 +328,18 @@ void Engine::Quit() {
 
 void Engine::Invoke(Component& target, std::string operation, double delay, double interval) {
     if (!std::isfinite(delay) || delay < 0) delay = 0;
-    invocations_.push_back({target.handle(), &target, std::move(operation), clock_.time + delay, interval});
+    invocations_.push_back({target.handle(), &target, std::make_unique<const std::string>(std::move(operation)),
+                            clock_.time + delay, interval});
 }
 
 void Engine::CancelInvoke(const Component& target, std::string_view operation) {
     for (auto& inv : invocations_)
-        if (inv.key == &target && (operation.empty() || inv.operation == operation)) inv.cancelled = true;
+        if (inv.key == &target && (operation.empty() || *inv.operation == operation)) inv.cancelled = true;
 }
 
 bool Engine::IsInvoking(const Component& target, std::string_view operation) const {
     return std::any_of(invocations_.begin(), invocations_.end(), [&](const Invocation& inv) {
-        return !inv.cancelled && inv.key == &target && inv.target && (operation.empty() || inv.operation == operation);
+        return !inv.cancelled && inv.key == &target && inv.target && (operation.empty() || *inv.operation == operation);
     });
 }
 
@@ -353,7 +354,7 @@ void Engine::RunInvocations() {
             continue;
         }
         if (clock_.time + 1e-9 < inv.due || !target->object().activeInHierarchy()) continue;
-        const std::string operation = inv.operation;  // the call may add invocations and move this one
+        const std::string& operation = *inv.operation;  // stays put though the call may move `inv`
         if (inv.interval < 0)
             inv.cancelled = anyGone = true;
         else

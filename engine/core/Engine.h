@@ -102,7 +102,9 @@ private:
     struct Invocation {
         Handle<Component> target;
         const Component* key;
-        std::string operation;
+        // On the heap of its own, so the name stays put while its call runs even if the call schedules more calls
+        // and the list moves; the call then needs no copy of it (a long name would cost an allocation per call).
+        std::unique_ptr<const std::string> operation;
         double due;
         double interval;  // < 0: once
         bool cancelled = false;
