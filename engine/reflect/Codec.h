@@ -98,7 +98,7 @@ public:
     bool Read(const nlohmann::json& in, T& out, const ConvertContext& ctx, ConvertError& error) const {
         switch (info_->kind) {
             case ClassInfo::Kind::Record: {
-                if (!in.is_object()) return error.Fail("expected object, got " + Describe(in));
+                if (!in.is_object()) return error.Fail("expected object, got " + std::string(JsonKind(in)));
                 for (const auto& [key, value] : in.items()) {
                     const FieldInfo* field = info_->fields.Find(key);
                     if (!field) return error.Fail("unknown field \"" + key + "\" of " + info_->name);
@@ -111,7 +111,7 @@ public:
             }
             case ClassInfo::Kind::Asset: {
                 if (!in.is_null() && !in.is_string())
-                    return error.Fail("expected " + info_->name + " name or null, got " + Describe(in));
+                    return error.Fail("expected " + info_->name + " name or null, got " + std::string(JsonKind(in)));
                 std::string message;
                 const std::string none;
                 if (!info_->findAsset(in.is_null() ? none : in.get_ref<const std::string&>(), &out, &message))
@@ -140,7 +140,7 @@ public:
     explicit Codec(TypeSlots&) {}
     nlohmann::json Write(bool value) const { return value; }
     bool Read(const nlohmann::json& in, bool& out, const ConvertContext&, ConvertError& error) const {
-        if (!in.is_boolean()) return error.Fail("expected boolean, got " + Describe(in));
+        if (!in.is_boolean()) return error.Fail("expected boolean, got " + std::string(JsonKind(in)));
         out = in.get<bool>();
         return true;
     }
@@ -173,7 +173,7 @@ public:
     explicit Codec(TypeSlots&) {}
     nlohmann::json Write(T value) const { return value; }
     bool Read(const nlohmann::json& in, T& out, const ConvertContext&, ConvertError& error) const {
-        if (!in.is_number()) return error.Fail("expected number, got " + Describe(in));
+        if (!in.is_number()) return error.Fail("expected number, got " + std::string(JsonKind(in)));
         const double value = in.get<double>();
         if (std::fabs(value) > static_cast<double>(std::numeric_limits<T>::max()))
             return error.Fail("expected number in the range of a float, got " + Describe(in));
@@ -188,7 +188,7 @@ public:
     explicit Codec(TypeSlots&) {}
     nlohmann::json Write(const std::string& value) const { return value; }
     bool Read(const nlohmann::json& in, std::string& out, const ConvertContext&, ConvertError& error) const {
-        if (!in.is_string()) return error.Fail("expected string, got " + Describe(in));
+        if (!in.is_string()) return error.Fail("expected string, got " + std::string(JsonKind(in)));
         out = in.get_ref<const std::string&>();
         return true;
     }
@@ -245,7 +245,7 @@ public:
         return out;
     }
     bool Read(const nlohmann::json& in, std::vector<E, A>& out, const ConvertContext& ctx, ConvertError& error) const {
-        if (!in.is_array()) return error.Fail("expected array, got " + Describe(in));
+        if (!in.is_array()) return error.Fail("expected array, got " + std::string(JsonKind(in)));
         std::vector<E, A> fresh;
         fresh.reserve(in.size());
         for (size_t i = 0; i < in.size(); ++i) {
@@ -264,13 +264,17 @@ private:
     Codec<E> element_;
 };
 
+// [x, y] or [x, y, z]; a missing z is 0.
+bool ReadVec3(const nlohmann::json& in, Vec3& out, ConvertError& error);
+
 template <>
 class Codec<Vec3> {
 public:
     explicit Codec(TypeSlots&) {}
     nlohmann::json Write(const Vec3& v) const { return nlohmann::json::array({v.x, v.y, v.z}); }
-    // [x, y] or [x, y, z]; a missing z is 0.
-    bool Read(const nlohmann::json& in, Vec3& out, const ConvertContext&, ConvertError& error) const;
+    bool Read(const nlohmann::json& in, Vec3& out, const ConvertContext&, ConvertError& error) const {
+        return ReadVec3(in, out, error);
+    }
 };
 
 template <>

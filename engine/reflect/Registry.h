@@ -49,6 +49,7 @@ public:
     template <ComponentType T>
     TypeBuilder<T> Add() {
         ComponentTypeInfo& info = slots_.Component(typeid(T));
+        byDynamicType_.clear();
         if (!info.registered) {
             info.registered = true;
             info.name = T::kTypeName;
@@ -117,7 +118,8 @@ public:
     bool Get(const Component& component, std::string_view field, nlohmann::json* out, std::string* error) const;
     bool Set(Component& component, std::string_view field, const nlohmann::json& value, const ObjectResolver* resolve,
              std::string* error) const;
-    // `args` is a JSON array; `result` receives the return value when the operation has one.
+    // `args` is a JSON array; `result` receives the return value when the operation has one (and is left untouched
+    // when it has none).
     bool Call(Component& component, std::string_view operation, const nlohmann::json& args,
               const ObjectResolver* resolve, nlohmann::json* result, std::string* error) const;
 
@@ -127,7 +129,8 @@ public:
     bool CallStatic(std::string_view typeName, std::string_view operation, const nlohmann::json& args,
                     const ObjectResolver* resolve, nlohmann::json* result, std::string* error) const;
 
-    // Delayed and repeated calls by name (Component::Invoke) run through this registry from now on.
+    // Delayed and repeated calls by name (Component::Invoke) run through this registry from now on; the registry must
+    // outlive the engine.
     void InstallOperationCaller(Engine& engine) const;
 
 private:

@@ -45,7 +45,8 @@ struct RecordOwner {
 };
 struct NoOwner {};
 
-std::string ArityMessage(size_t expected, size_t given);
+// False with "takes 2 arguments, got 1" (or "expected an array of arguments") when `args` does not fit.
+bool CheckArity(const nlohmann::json& args, size_t expected, ConvertError& error);
 std::string FailedMessage(const std::exception& e);
 std::string GoneMessage(size_t argument);
 
@@ -197,17 +198,14 @@ OperationInfo MakeOperation(std::string name, Fn fn, TypeSlots& slots, std::tupl
     ReturnCodec<R> ret(slots);
     info.call = [fn, prototype, ret](void* self, const nlohmann::json& args, const ConvertContext& ctx,
                                      nlohmann::json* result, std::string* error, ConvertError& convert) -> bool {
-        if (!args.is_array() || args.size() != sizeof...(P)) return convert.Fail(ArityMessage(sizeof...(P), args.is_array() ? args.size() : 1));
+        if (!CheckArity(args, sizeof...(P), convert)) return false;
         Pack pack = *prototype;
         if (!ReadArgs(pack, args, ctx, convert, Seq{})) return false;
         return Invoke<Owner, Self, R>(fn, self, pack, ret, result, error, Seq{});
     };
     info.prepare = [fn, prototype, ret](const nlohmann::json& args, const ConvertContext& ctx,
                                         ConvertError& convert) -> PreparedCall {
-        if (!args.is_array() || args.size() != sizeof...(P)) {
-            convert.Fail(ArityMessage(sizeof...(P), args.is_array() ? args.size() : 1));
-            return {};
-        }
+        if (!CheckArity(args, sizeof...(P), convert)) return {};
         auto pack = std::make_shared<Pack>(*prototype);
         if (!ReadArgs(*pack, args, ctx, convert, Seq{})) return {};
         if (ctx.checking()) return [](void*, nlohmann::json*, std::string*) { return true; };

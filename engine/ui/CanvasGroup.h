@@ -14,11 +14,11 @@ class CanvasGroup : public Component {
 public:
     static constexpr std::string_view kTypeName = "CanvasGroup";
 
-    float alpha = 1;  // 0..1
     bool interactable = true;
     bool blocksPointer = true;
 
-    void SetAlpha(float value);
+    float alpha() const { return alpha_; }
+    void SetAlpha(float value);  // clamped to 0..1
 
     // Over the object and its ancestors, counting enabled groups only:
     static bool AllowsInteraction(const SceneObject& object);  // no group forbids interaction
@@ -26,6 +26,9 @@ public:
     static float EffectiveAlpha(const SceneObject& object);    // the product of the alphas
 
     static void Register(Registry& registry);
+
+private:
+    float alpha_ = 1;
 };
 
 }  // namespace engine

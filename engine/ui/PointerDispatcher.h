@@ -8,6 +8,7 @@
 //     sort orders draw on top), then up to the nearest object with click receivers;
 //   - while `enabled` is false every click is dropped.
 #include <cstddef>
+#include <string>
 #include <vector>
 
 #include "engine/core/Handle.h"
@@ -51,8 +52,9 @@ public:
 
 private:
     struct Pending {
-        Handle<SceneObject> target;  // empty: a click at `position`
-        Vec2 position;
+        Handle<SceneObject> target;  // for taps aimed at an object
+        Vec2 position;               // for clicks at a screen position
+        bool aimed;
     };
     void Deliver(SceneObject& object, const struct PointerClick& click);
 

@@ -1,0 +1,34 @@
+#include "engine/ui/Button.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/SceneObject.h"
+#include "engine/reflect/Registry.h"
+#include "engine/ui/CanvasGroup.h"
+
+namespace engine {
+
+bool Button::IsInteractable() const {
+    return interactable && IsActiveAndEnabled() && !IsDestroyed() && CanvasGroup::AllowsInteraction(object());
+}
+
+void Button::Click() {
+    if (!IsInteractable()) return;
+    // Indexes: a listener may bind another call, which then runs from the next click on.
+    for (size_t i = 0, n = bound_.size(); i < n; ++i) {
+        std::string error;
+        if (!bound_[i].Run(&error)) engine().log().Error("Button " + object().path() + ": " + error);
+    }
+    clicked.Raise();
+}
+
+void Button::OnPointerClick(const PointerClick&) { Click(); }
+
+void Button::Register(Registry& registry) {
+    registry.Add<Button>()
+        .Field("interactable", &Button::interactable)
+        .Property("isInteractable", &Button::IsInteractable)
+        .Operation("Click", &Button::Click)
+        .Binding("onClick", &Button::AddBoundListener);
+}
+
+}  // namespace engine
