@@ -55,6 +55,8 @@ public:
     static constexpr size_t kMaxFileBytes = 8 << 20;
 
 private:
+    BuildStep PrepareOwned(nlohmann::json scene, std::string_view label, const Engine* live, std::string* error) const;
+
     const Registry* registry_;
 };
 
