@@ -1,0 +1,142 @@
+#include "app/cli/Main.h"
+
+#include <csignal>
+#include <exception>
+#include <fstream>
+#include <iostream>
+#include <optional>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "app/cli/Options.h"
+#include "app/driver/Runtime.h"
+#include "app/driver/Session.h"
+#include "app/driver/TempDir.h"
+
+namespace app {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kDone = 0, kFault = 1, kBadArguments = 2;
+
+// --assets, else the installed share folder beside the binary, else the source tree's assets.
+std::optional<fs::path> FindAssets(const Options& options, std::string* error) {
+    std::error_code ec;
+    if (options.assets) {
+        if (fs::is_directory(*options.assets, ec)) return *options.assets;
+        *error = "the assets folder " + options.assets->string() + " does not exist";
+        return std::nullopt;
+    }
+    const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    if (!ec) {
+        const fs::path installed = exe.parent_path().parent_path() / "share" / "kalimor";
+        if (fs::is_directory(installed / "scenes", ec)) return installed;
+    }
+    const fs::path source = KALIMOR_SOURCE_ASSETS;
+    if (fs::is_directory(source, ec)) return source;
+    *error = "no assets folder found (give one with --assets DIR)";
+    return std::nullopt;
+}
+
+int RunHeadless(const Options& options, std::ostream& out, std::ostream& err, const MainHooks& hooks) {
+    std::string error;
+    const std::optional<fs::path> assets = FindAssets(options, &error);
+    if (!assets) {
+        err << "kalimor: " << error << "\n";
+        return kBadArguments;
+    }
+    for (const fs::path& dir : options.sceneDirs) {
+        std::error_code ec;
+        if (!fs::is_directory(dir, ec)) {
+            err << "kalimor: the scene folder " << dir.string() << " does not exist\n";
+            return kBadArguments;
+        }
+    }
+
+    std::ifstream file;
+    std::istream* script = &std::cin;
+    if (options.script != "-") {
+        file.open(options.script, std::ios::binary);
+        if (!file) {
+            err << "kalimor: cannot read the script " << options.script << "\n";
+            return kBadArguments;
+        }
+        script = &file;
+    }
+
+    // The temporary data folder is declared before the runtime, so the store is closed before its folder goes.
+    std::optional<TempDir> temporary;
+    fs::path dataDir;
+    if (options.dataDir) {
+        std::error_code ec;
+        fs::create_directories(*options.dataDir, ec);
+        if (ec || !fs::is_directory(*options.dataDir, ec)) {
+            err << "kalimor: cannot use the data folder " << options.dataDir->string() << "\n";
+            return kBadArguments;
+        }
+        dataDir = *options.dataDir;
+    } else {
+        temporary = TempDir::Create("kalimor-", &error);
+        if (!temporary) {
+            err << "kalimor: " << error << "\n";
+            return kFault;
+        }
+        dataDir = temporary->path();
+    }
+
+    RuntimeSettings settings;
+    settings.seed = options.seed;
+    settings.dataDir = dataDir;
+    settings.assetsDir = *assets;
+    settings.sceneDirs = options.sceneDirs;
+    settings.extend = hooks.extend;
+    std::unique_ptr<Runtime> runtime = Runtime::Create(std::move(settings), &error);
+    if (!runtime) {
+        err << "kalimor: " << error << "\n";
+        return kFault;
+    }
+    Session session(*runtime, out);
+    const int status = session.Run(*script);
+    if (status != kDone) err << "kalimor: the replies could not be written to standard output\n";
+    return status;
+}
+
+}  // namespace
+
+int RunMain(std::span<const std::string_view> args, std::ostream& out, std::ostream& err, const MainHooks& hooks) {
+    const ParsedOptions parsed = ParseOptions(args);
+    if (!parsed.options) {
+        err << "kalimor: " << parsed.error << "\n";
+        return kBadArguments;
+    }
+    const Options& options = *parsed.options;
+    switch (options.mode) {
+        case Options::Mode::Help: out << HelpText(); return kDone;
+        case Options::Mode::Version: out << "kalimor " << KALIMOR_VERSION << "\n"; return kDone;
+        case Options::Mode::Window:
+            err << "kalimor: the window front end is not built yet; run `kalimor --headless --script FILE` to play a "
+                   "scripted session (see kalimor --help)\n";
+            return kBadArguments;
+        case Options::Mode::Headless: break;
+    }
+    try {
+        return RunHeadless(options, out, err, hooks);
+    } catch (const std::exception& e) {
+        err << "kalimor: driver fault: " << e.what() << "\n";
+    } catch (...) {
+        err << "kalimor: driver fault: an unknown exception\n";
+    }
+    return kFault;
+}
+
+int RunMain(int argc, char** argv, const MainHooks& hooks) {
+    // A reader that goes away makes writes fail (and the session end with status 1) instead of killing the process.
+    std::signal(SIGPIPE, SIG_IGN);
+    std::vector<std::string_view> args(argv + (argc > 0 ? 1 : 0), argv + argc);
+    return RunMain(args, std::cout, std::cerr, hooks);
+}
+
+}  // namespace app

@@ -1,0 +1,475 @@
+#include "app/driver/Session.h"
+
+#include <cmath>
+#include <istream>
+#include <ostream>
+
+#include "app/driver/ObjectProperties.h"
+#include "engine/json/ParseJson.h"
+#include "engine/ui/TextInput.h"
+
+namespace app {
+
+namespace {
+
+using nlohmann::json;
+
+// Deep enough for any command a script writes (level records included), shallow enough that no line can exhaust the
+// stack when its value is copied or destroyed.
+constexpr size_t kCommandDepth = 32;
+
+// Screens up to this many pixels a side; anything larger is a typing mistake, not a display.
+constexpr int64_t kMaxScreenSide = 16384;
+
+std::string OneLine(std::string text) {
+    for (char& c : text)
+        if (c == '\n' || c == '\r') c = ' ';
+    return text;
+}
+
+std::string Dump(const json& value) { return value.dump(-1, ' ', false, json::error_handler_t::replace); }
+
+}  // namespace
+
+const Session::Verb Session::kVerbs[] = {
+    {"boot", &Session::Boot},     {"frames", &Session::Frames}, {"tap", &Session::Tap},
+    {"pointer", &Session::Pointer}, {"key", &Session::Key},     {"text", &Session::Text},
+    {"focus", &Session::Focus},   {"pause", &Session::Pause},   {"quit", &Session::Quit},
+    {"call", &Session::Call},     {"find", &Session::Find},     {"get", &Session::Get},
+    {"set", &Session::Set},       {"record", &Session::Record}, {"prefs", &Session::Prefs},
+    {"log", &Session::Log},       {"service", &Session::Service},
+};
+
+Session::Session(Runtime& runtime, std::ostream& out)
+    : runtime_(runtime), out_(out), refs_(runtime.engine(), runtime.registry()) {
+    runtime_.engine().log().StartCapture();
+}
+
+Session::~Session() = default;
+
+Session::Reply Session::Error(std::string message) {
+    Reply reply;
+    reply.ok = false;
+    reply.error = OneLine(std::move(message));
+    return reply;
+}
+
+int Session::Run(std::istream& in) {
+    std::string line;
+    while (!ended_ && std::getline(in, line)) {
+        HandleLine(line);
+        if (outputFailed_) return 1;
+    }
+    return outputFailed_ ? 1 : 0;
+}
+
+bool Session::HandleLine(std::string_view line) {
+    if (ended_) return false;
+    while (!line.empty() && (line.back() == '\r' || line.back() == ' ' || line.back() == '\t')) line.remove_suffix(1);
+    while (!line.empty() && (line.front() == ' ' || line.front() == '\t')) line.remove_prefix(1);
+    if (line.empty() || line.front() == '#') return true;
+    Reply reply = Handle(line);
+    DrainLog();
+    Write(reply);
+    return !ended_;
+}
+
+Session::Reply Session::Handle(std::string_view line) {
+    std::string parseError;
+    const std::optional<json> command = engine::ParseJson(line, kCommandDepth, &parseError);
+    if (!command) return Error("not a JSON line: " + parseError);
+    if (!command->is_object()) return Error("a command is a JSON object, not " + DescribeJson(*command));
+    const auto verbField = command->find("do");
+    if (verbField == command->end()) return Error("a command names its verb under \"do\"");
+    if (!verbField->is_string()) return Error("\"do\" must be a verb name, not " + DescribeJson(*verbField));
+    const std::string& verb = verbField->get_ref<const std::string&>();
+
+    const Verb* found = nullptr;
+    for (const Verb& v : kVerbs)
+        if (v.name == verb) found = &v;
+    if (!found) {
+        std::string names;
+        for (const Verb& v : kVerbs) names += (names.empty() ? "" : ", ") + std::string(v.name);
+        return Error("unknown verb \"" + verb + "\" (verbs: " + names + ")");
+    }
+    if (!booted_ && found->name != "boot") return Error(verb + ": the session has not booted; boot must come first");
+
+    CommandFields fields(*command, verb);
+    Reply reply = (this->*found->handle)(fields);
+    if (reply.ok && !ended_) FinishQuitRequest(reply);
+    return reply;
+}
+
+bool Session::FinishQuitRequest(Reply& reply) {
+    engine::Engine& engine = runtime_.engine();
+    if (!engine.quitRequested() && !engine.hasQuit()) return false;
+    engine.Quit();  // runs the quit notifications once
+    reply.body["quit"] = true;
+    ended_ = true;
+    return true;
+}
+
+void Session::Write(const Reply& reply) {
+    std::string text;
+    if (reply.ok) {
+        text = "{\"ok\":true";
+        const std::string body = Dump(reply.body);
+        if (body.size() > 2) text += "," + body.substr(1, body.size() - 2);
+        text += "}";
+    } else {
+        text = "{\"ok\":false,\"error\":" + Dump(json(reply.error)) + "}";
+    }
+    out_ << text << '\n';
+    out_.flush();
+    if (!out_) outputFailed_ = true;
+}
+
+void Session::DrainLog() {
+    for (engine::LogLine& line : runtime_.engine().log().TakeCaptured()) log_.push_back(std::move(line));
+    while (log_.size() > kMaxLogLines) {
+        log_.pop_front();
+        ++droppedLogLines_;
+    }
+}
+
+// --- verbs -------------------------------------------------------------------------------------------------------
+
+Session::Reply Session::Boot(CommandFields& f) {
+    if (booted_) return Error("boot: the session has already booted");
+    if (!f.OnlyThese({"scene", "screen", "levels", "prefs"})) return Error(f);
+
+    engine::Engine& engine = runtime_.engine();
+    int64_t scene = 1;
+    if (!f.Integer("scene", scene, 0, std::max(0, engine.sceneCount() - 1))) {
+        if (engine.sceneCount() == 0) return Error("boot: no scenes are known (is the assets folder right?)");
+        return Error(f);
+    }
+
+    Runtime::Screen screen;
+    if (const json* s = f.Find("screen")) {
+        const auto side = [](const json& v) {
+            return v.is_number_integer() && v.get<int64_t>() > 0 && v.get<int64_t>() <= kMaxScreenSide;
+        };
+        if (!s->is_array() || s->size() != 2 || !side((*s)[0]) || !side((*s)[1]))
+            return f.Fail("screen", "[width, height] in whole pixels from 1 to 16384", *s), Error(f);
+        screen = {static_cast<int>((*s)[0].get<int64_t>()), static_cast<int>((*s)[1].get<int64_t>())};
+    }
+
+    const json* levels = nullptr;
+    if (!f.Array("levels", levels)) return Error(f);
+    if (levels) {
+        for (size_t i = 0; i < levels->size(); ++i)
+            if (!(*levels)[i].is_object())
+                return Error("boot: levels[" + std::to_string(i) + "] must be a level record (an object), not " +
+                             DescribeJson((*levels)[i]));
+    }
+
+    const json* prefs = nullptr;
+    if (!f.Object("prefs", prefs)) return Error(f);
+    if (prefs) {
+        for (auto it = prefs->begin(); it != prefs->end(); ++it) {
+            const json& v = it.value();
+            if (!v.is_number_integer() && !v.is_string() && !(v.is_number_unsigned() && v.get<uint64_t>() <= INT64_MAX) &&
+                !(v.is_number_float() && std::isfinite(v.get<double>())))
+                return Error("boot: prefs \"" + it.key() + "\" must be an integer or a text, not " + DescribeJson(v));
+        }
+    }
+
+    // Everything is valid: write the preferences, then load. A scene that fails to load puts them back as they were.
+    engine::PreferenceStore& store = runtime_.store();
+    std::vector<engine::PreferenceStore::Entry> before = store.Entries();
+    if (prefs) {
+        for (auto it = prefs->begin(); it != prefs->end(); ++it) {
+            const json& v = it.value();
+            if (v.is_string())
+                store.SetString(it.key(), v.get<std::string>());
+            else if (v.is_number_float())
+                store.SetFloat(it.key(), v.get<double>());
+            else
+                store.SetInt(it.key(), v.get<int64_t>());
+        }
+        store.Save();
+    }
+    const Runtime::Screen oldScreen = runtime_.screen();
+    std::optional<json> oldLevels = runtime_.levels;
+    runtime_.SetScreen(screen);
+    if (levels) runtime_.levels = *levels;
+
+    std::string error;
+    if (!engine.LoadScene(static_cast<int>(scene), &error)) {
+        if (prefs) {
+            store.DeleteAll();
+            for (const auto& entry : before) {
+                std::visit(
+                    [&](const auto& value) {
+                        using V = std::decay_t<decltype(value)>;
+                        if constexpr (std::is_same_v<V, int64_t>) store.SetInt(entry.key, value);
+                        else if constexpr (std::is_same_v<V, double>) store.SetFloat(entry.key, value);
+                        else store.SetString(entry.key, value);
+                    },
+                    entry.value);
+            }
+            store.Save();
+        }
+        runtime_.SetScreen(oldScreen);
+        runtime_.levels = std::move(oldLevels);
+        return Error("boot: " + error);
+    }
+    booted_ = true;
+    Reply reply;
+    reply.body["scene"] = scene;
+    return reply;
+}
+
+Session::Reply Session::Frames(CommandFields& f) {
+    if (!f.OnlyThese({"n", "dt"})) return Error(f);
+    int64_t n = 1;
+    double dt = 1.0 / 60;
+    // A day of frames at 60 a second is more than any script needs; the cap keeps a typo from hanging the run.
+    if (!f.Integer("n", n, 0, 60 * 60 * 60 * 24) || !f.Number("dt", dt, 0, 3600)) return Error(f);
+
+    engine::Engine& engine = runtime_.engine();
+    Reply reply;
+    for (int64_t i = 0; i < n; ++i) {
+        engine.RunFrame(dt);
+        DrainLog();
+        if (FinishQuitRequest(reply)) break;
+    }
+    reply.body["time"] = engine.clock().time;
+    reply.body["frame"] = engine.clock().frameCount;
+    return reply;
+}
+
+engine::SceneObject* Session::Target(CommandFields& f, const std::string& ref, Reply& failed) const {
+    RefTarget target;
+    std::string error;
+    if (!refs_.Resolve(ref, target, &error)) {
+        f.Fail(error);
+        failed = Error(f);
+        return nullptr;
+    }
+    return target.object;
+}
+
+engine::Component* Session::ComponentOn(CommandFields& f, engine::SceneObject& object, const std::string& typeName,
+                                        Reply& failed) const {
+    std::string error;
+    const engine::ComponentTypeInfo* type = refs_.Type(typeName, &error);
+    engine::Component* component = type ? runtime_.registry().ComponentOf(object, *type) : nullptr;
+    if (type && !component) error = object.path() + " has no " + typeName;
+    if (!component) {
+        f.Fail(error);
+        failed = Error(f);
+    }
+    return component;
+}
+
+Session::Reply Session::Tap(CommandFields& f) {
+    std::string ref;
+    if (!f.OnlyThese({"target"}) || !f.String("target", ref, true)) return Error(f);
+    Reply failed;
+    engine::SceneObject* object = Target(f, ref, failed);
+    if (!object) return failed;
+    // Whether it lands (dispatcher enabled, object active) is decided at the next frame's input point, as for a finger.
+    runtime_.pointer().Tap(object->handle());
+    return {};
+}
+
+Session::Reply Session::Text(CommandFields& f) {
+    std::string ref, value;
+    if (!f.OnlyThese({"target", "value"}) || !f.String("target", ref, true) || !f.String("value", value, true))
+        return Error(f);
+    Reply failed;
+    engine::SceneObject* object = Target(f, ref, failed);
+    if (!object) return failed;
+    auto* input = object->GetComponent<engine::TextInput>();
+    if (!input) return Error("text: " + object->path() + " has no TextInput");
+    // A player cannot type into a field that is hidden or switched off.
+    if (!input->IsActiveAndEnabled()) return Error("text: the TextInput on " + object->path() + " is not active");
+    if (!input->Type(std::move(value))) return Error("text: the TextInput on " + object->path() + " is not interactable");
+    return {};
+}
+
+Session::Reply Session::Call(CommandFields& f) {
+    std::string ref, typeName, method;
+    const json* args = nullptr;
+    if (!f.OnlyThese({"target", "component", "method", "args"}) || !f.String("target", ref) ||
+        !f.String("component", typeName, true) || !f.String("method", method, true) || !f.Array("args", args))
+        return Error(f);
+    static const json kNoArgs = json::array();
+    if (!args) args = &kNoArgs;
+    std::string error;
+    const engine::ComponentTypeInfo* type = refs_.Type(typeName, &error);
+    if (!type) return f.Fail(error), Error(f);
+
+    engine::Registry& registry = runtime_.registry();
+    json result;
+    const engine::OperationInfo* op = nullptr;
+    if (f.Has("target")) {
+        Reply failed;
+        engine::SceneObject* object = Target(f, ref, failed);
+        if (!object) return failed;
+        engine::Component* component = ComponentOn(f, *object, typeName, failed);
+        if (!component) return failed;
+        op = type->FindOperation(method);
+        if (!registry.Call(*component, method, *args, &refs_.objectResolver(), &result, &error))
+            return f.Fail(error), Error(f);
+    } else {
+        op = type->FindStaticOperation(method);
+        if (!registry.CallStatic(typeName, method, *args, &refs_.objectResolver(), &result, &error))
+            return f.Fail(error), Error(f);
+    }
+    Reply reply;
+    if (op && op->returnsValue) reply.body["value"] = std::move(result);
+    return reply;
+}
+
+Session::Reply Session::Find(CommandFields& f) {
+    std::string typeName;
+    if (!f.OnlyThese({"component"}) || !f.String("component", typeName, true)) return Error(f);
+    std::string error;
+    const engine::ComponentTypeInfo* type = refs_.Type(typeName, &error);
+    if (!type) return f.Fail(error), Error(f);
+    Reply reply;
+    json& paths = reply.body["value"] = json::array();
+    refs_.ForEachObject([&](engine::SceneObject& object) {
+        for (const auto& c : object.components()) {
+            if (!c->IsDestroyed() && type->isInstance && type->isInstance(*c)) {
+                paths.push_back(object.path());
+                break;
+            }
+        }
+        return true;
+    });
+    return reply;
+}
+
+Session::Reply Session::Get(CommandFields& f) {
+    std::string ref, typeName, field;
+    if (!f.OnlyThese({"target", "component", "field"}) || !f.String("target", ref) || !f.String("component", typeName) ||
+        !f.String("field", field, true))
+        return Error(f);
+    Reply reply, failed;
+    std::string error;
+    json value;
+    if (f.Has("target")) {
+        engine::SceneObject* object = Target(f, ref, failed);
+        if (!object) return failed;
+        if (!f.Has("component")) {
+            if (!GetObjectProperty(*object, field, &value, &error)) return f.Fail(error), Error(f);
+        } else {
+            engine::Component* component = ComponentOn(f, *object, typeName, failed);
+            if (!component) return failed;
+            if (!runtime_.registry().Get(*component, field, &value, &error)) return f.Fail(error), Error(f);
+        }
+    } else {
+        if (!f.Has("component")) return f.Fail("needs a \"target\", a \"component\" (for a static member), or both"), Error(f);
+        if (!refs_.Type(typeName, &error) || !runtime_.registry().GetStatic(typeName, field, &value, &error))
+            return f.Fail(error), Error(f);
+    }
+    reply.body["value"] = std::move(value);
+    return reply;
+}
+
+Session::Reply Session::Set(CommandFields& f) {
+    std::string ref, typeName, field;
+    if (!f.OnlyThese({"target", "component", "field", "value"}) || !f.String("target", ref) ||
+        !f.String("component", typeName) || !f.String("field", field, true))
+        return Error(f);
+    const json* value = f.Find("value");
+    if (!value) return f.Fail("missing \"value\""), Error(f);
+    Reply failed;
+    std::string error;
+    if (f.Has("target")) {
+        engine::SceneObject* object = Target(f, ref, failed);
+        if (!object) return failed;
+        if (!f.Has("component")) {
+            if (!SetObjectProperty(*object, field, *value, &error)) return f.Fail(error), Error(f);
+        } else {
+            engine::Component* component = ComponentOn(f, *object, typeName, failed);
+            if (!component) return failed;
+            if (!runtime_.registry().Set(*component, field, *value, &refs_.objectResolver(), &error))
+                return f.Fail(error), Error(f);
+        }
+    } else {
+        if (!f.Has("component")) return f.Fail("needs a \"target\", a \"component\" (for a static member), or both"), Error(f);
+        if (!refs_.Type(typeName, &error) ||
+            !runtime_.registry().SetStatic(typeName, field, *value, &refs_.objectResolver(), &error))
+            return f.Fail(error), Error(f);
+    }
+    return {};
+}
+
+Session::Reply Session::Pointer(CommandFields& f) {
+    bool down = false;
+    if (!f.OnlyThese({"down"}) || !f.Bool("down", down, true)) return Error(f);
+    runtime_.pointer().SetPointerDown(down);
+    return {};
+}
+
+Session::Reply Session::Key(CommandFields& f) {
+    std::string key;
+    if (!f.OnlyThese({"key"}) || !f.String("key", key, true)) return Error(f);
+    if (!engine::InputState::IsKeyName(key)) {
+        std::string names;
+        for (std::string_view name : engine::InputState::KeyNames())
+            if (name.size() > 1) names += (names.empty() ? "" : ", ") + std::string(name);
+        return Error("key: unknown key \"" + key + "\" (keys: " + names + ", A to Z, 0 to 9)");
+    }
+    runtime_.input().QueueKeyPress(key);
+    return {};
+}
+
+Session::Reply Session::Focus(CommandFields& f) {
+    bool value = true;
+    if (!f.OnlyThese({"value"}) || !f.Bool("value", value, true)) return Error(f);
+    runtime_.engine().SetFocus(value);
+    return {};
+}
+
+Session::Reply Session::Pause(CommandFields& f) {
+    bool value = true;
+    if (!f.OnlyThese({"value"}) || !f.Bool("value", value, true)) return Error(f);
+    runtime_.engine().SetPause(value);
+    return {};
+}
+
+Session::Reply Session::Quit(CommandFields& f) {
+    if (!f.OnlyThese({})) return Error(f);
+    runtime_.engine().Quit();
+    ended_ = true;
+    return {};
+}
+
+Session::Reply Session::Record(CommandFields& f) {
+    if (!f.OnlyThese({})) return Error(f);
+    return Error("record: the game's saved state does not exist yet");
+}
+
+Session::Reply Session::Service(CommandFields&) { return Error("service: no platform services exist yet"); }
+
+Session::Reply Session::Prefs(CommandFields& f) {
+    if (!f.OnlyThese({})) return Error(f);
+    Reply reply;
+    json& value = reply.body["value"] = json::object();
+    for (const auto& entry : runtime_.store().Entries())
+        std::visit([&](const auto& v) { value[entry.key] = v; }, entry.value);
+    return reply;
+}
+
+Session::Reply Session::Log(CommandFields& f) {
+    if (!f.OnlyThese({})) return Error(f);
+    DrainLog();
+    Reply reply;
+    json& lines = reply.body["value"] = json::array();
+    if (droppedLogLines_ > 0)
+        lines.push_back({{"level", "info"},
+                         {"text", std::to_string(droppedLogLines_) + " earlier log lines were dropped unread"}});
+    for (const engine::LogLine& line : log_)
+        lines.push_back({{"level", line.level == engine::LogLevel::Error ? "error" : "info"}, {"text", line.text}});
+    log_.clear();
+    droppedLogLines_ = 0;
+    return reply;
+}
+
+}  // namespace app

@@ -1,0 +1,92 @@
+#pragma once
+// The headless scenario driver: plays JSON Lines commands against a Runtime and writes exactly one JSON reply line per
+// command, {"ok":true,...} or {"ok":false,"error":"..."}. A failed command changes nothing and the session goes on;
+// the session ends at the end of the script, at `quit`, or when the game quits by itself during `frames`.
+#include <cstddef>
+#include <deque>
+#include <iosfwd>
+#include <string>
+#include <string_view>
+
+#include <nlohmann/json.hpp>
+
+#include "app/driver/CommandFields.h"
+#include "app/driver/RefResolver.h"
+#include "app/driver/Runtime.h"
+#include "engine/log/Log.h"
+
+namespace app {
+
+class Session {
+public:
+    Session(Runtime& runtime, std::ostream& out);
+    ~Session();
+    Session(const Session&) = delete;
+    Session& operator=(const Session&) = delete;
+
+    // Handles one script line (blank lines and '#' comments are skipped). False once the session has ended.
+    bool HandleLine(std::string_view line);
+    bool ended() const { return ended_; }
+
+    // Plays every line of `in`; the exit status: 0 at its end or after a quit, 1 when the replies cannot be written.
+    int Run(std::istream& in);
+
+    // Log lines kept for the `log` verb between two reads; older ones are dropped past this.
+    static constexpr size_t kMaxLogLines = 10000;
+
+private:
+    struct Reply {
+        bool ok = true;
+        nlohmann::json body = nlohmann::json::object();
+        std::string error;
+    };
+    using Handler = Reply (Session::*)(CommandFields& fields);
+    struct Verb {
+        std::string_view name;
+        Handler handle;
+    };
+    static const Verb kVerbs[];
+
+    static Reply Error(std::string message);
+    static Reply Error(const CommandFields& fields) { return Error(fields.error()); }
+    Reply Handle(std::string_view line);
+    void Write(const Reply& reply);
+    void DrainLog();
+    // Runs the quit notifications if the game asked to quit; true when it did.
+    bool FinishQuitRequest(Reply& reply);
+
+    Reply Boot(CommandFields& fields);
+    Reply Frames(CommandFields& fields);
+    Reply Tap(CommandFields& fields);
+    Reply Pointer(CommandFields& fields);
+    Reply Key(CommandFields& fields);
+    Reply Text(CommandFields& fields);
+    Reply Focus(CommandFields& fields);
+    Reply Pause(CommandFields& fields);
+    Reply Quit(CommandFields& fields);
+    Reply Call(CommandFields& fields);
+    Reply Find(CommandFields& fields);
+    Reply Get(CommandFields& fields);
+    Reply Set(CommandFields& fields);
+    Reply Record(CommandFields& fields);
+    Reply Prefs(CommandFields& fields);
+    Reply Log(CommandFields& fields);
+    Reply Service(CommandFields& fields);
+
+    // The object a command's "target" names, or null with the error reply filled in.
+    engine::SceneObject* Target(CommandFields& fields, const std::string& ref, Reply& failed) const;
+    // The component of the command's "component" type on the object; null with the error reply filled in.
+    engine::Component* ComponentOn(CommandFields& fields, engine::SceneObject& object, const std::string& type,
+                                   Reply& failed) const;
+
+    Runtime& runtime_;
+    std::ostream& out_;
+    RefResolver refs_;
+    bool booted_ = false;
+    bool ended_ = false;
+    bool outputFailed_ = false;
+    std::deque<engine::LogLine> log_;
+    size_t droppedLogLines_ = 0;
+};
+
+}  // namespace app

@@ -1,0 +1,151 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "app/cli/Main.h"
+#include "app/cli/Options.h"
+#include "app/driver/TempDir.h"
+
+namespace app {
+namespace {
+
+using ::testing::HasSubstr;
+
+ParsedOptions Parse(std::vector<std::string_view> args) { return ParseOptions(args); }
+
+TEST(Options, ReadsEveryOptionInBothSpellings) {
+    const auto parsed = Parse({"--headless", "--seed", "42", "--data-dir=/tmp/d", "--script", "run.jsonl", "--assets",
+                               "/opt/a", "--scene-dir", "one", "--scene-dir=two"});
+    ASSERT_TRUE(parsed.options) << parsed.error;
+    const Options& o = *parsed.options;
+    EXPECT_EQ(o.mode, Options::Mode::Headless);
+    EXPECT_EQ(o.seed, 42u);
+    EXPECT_EQ(o.dataDir, std::filesystem::path("/tmp/d"));
+    EXPECT_EQ(o.script, "run.jsonl");
+    EXPECT_EQ(o.assets, std::filesystem::path("/opt/a"));
+    EXPECT_EQ(o.sceneDirs, (std::vector<std::filesystem::path>{"one", "two"}));
+
+    const auto defaults = Parse({"--headless"});
+    ASSERT_TRUE(defaults.options);
+    EXPECT_EQ(defaults.options->seed, 1u);
+    EXPECT_EQ(defaults.options->script, "-");
+    EXPECT_FALSE(defaults.options->dataDir);
+    EXPECT_EQ(Parse({}).options->mode, Options::Mode::Window);
+    EXPECT_EQ(Parse({"--headless", "--help"}).options->mode, Options::Mode::Help);
+    EXPECT_EQ(Parse({"--version", "--headless"}).options->mode, Options::Mode::Version);
+    EXPECT_EQ(Parse({"--seed", "18446744073709551615"}).options->seed, UINT64_MAX);
+}
+
+TEST(Options, RefusesUnusableArgumentsWithOneLine) {
+    const std::vector<std::pair<std::vector<std::string_view>, std::string>> cases = {
+        {{"--bogus"}, "unknown option --bogus"},
+        {{"stray"}, "unexpected argument \"stray\""},
+        {{"--seed"}, "--seed needs a value"},
+        {{"--seed", "abc"}, "--seed needs a whole number"},
+        {{"--seed", "-1"}, "--seed needs a whole number"},
+        {{"--seed", "18446744073709551616"}, "--seed needs a whole number"},
+        {{"--seed=12x"}, "--seed needs a whole number"},
+        {{"--script="}, "--script needs a value"},
+        {{"--headless=yes"}, "--headless takes no value"},
+        {{"--data-dir"}, "--data-dir needs a value"},
+    };
+    for (const auto& [args, message] : cases) {
+        const auto parsed = Parse(args);
+        EXPECT_FALSE(parsed.options) << message;
+        EXPECT_THAT(parsed.error, HasSubstr(message));
+        EXPECT_THAT(parsed.error, HasSubstr("see kalimor --help"));
+        EXPECT_EQ(parsed.error.find('\n'), std::string::npos);
+    }
+}
+
+struct MainRun {
+    int status;
+    std::string out, err;
+};
+
+MainRun Main(std::vector<std::string_view> args) {
+    std::ostringstream out, err;
+    const int status = RunMain(args, out, err);
+    return {status, out.str(), err.str()};
+}
+
+TEST(Main, AnswersHelpVersionAndTheMissingWindowWithTheRightStatus) {
+    const MainRun help = Main({"--help"});
+    EXPECT_EQ(help.status, 0);
+    EXPECT_THAT(help.out, HasSubstr("--headless"));
+    EXPECT_THAT(help.out, HasSubstr("--scene-dir DIR"));
+    EXPECT_THAT(help.out, HasSubstr("for tests and content work"));
+
+    const MainRun version = Main({"--version"});
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.out, std::string("kalimor ") + KALIMOR_VERSION + "\n");
+
+    const MainRun window = Main({});
+    EXPECT_EQ(window.status, 2);
+    EXPECT_TRUE(window.out.empty());
+    EXPECT_THAT(window.err, HasSubstr("the window front end is not built yet"));
+    EXPECT_THAT(window.err, HasSubstr("--headless"));
+    EXPECT_EQ(std::count(window.err.begin(), window.err.end(), '\n'), 1);
+}
+
+TEST(Main, UnusableHeadlessArgumentsExitTwoBeforeAnyReply) {
+    const std::vector<std::pair<std::vector<std::string_view>, std::string>> cases = {
+        {{"--headless", "--script", "/no/such/script.jsonl"}, "cannot read the script /no/such/script.jsonl"},
+        {{"--headless", "--assets", "/no/such/assets"}, "the assets folder /no/such/assets does not exist"},
+        {{"--headless", "--scene-dir", "/no/such/scenes"}, "the scene folder /no/such/scenes does not exist"},
+        {{"--headless", "--data-dir", "/proc/version/data"}, "cannot use the data folder /proc/version/data"},
+        {{"--headless", "--seed", "x"}, "--seed needs a whole number"},
+    };
+    for (const auto& [args, message] : cases) {
+        const MainRun run = Main(args);
+        EXPECT_EQ(run.status, 2) << message;
+        EXPECT_TRUE(run.out.empty()) << message;
+        EXPECT_THAT(run.err, HasSubstr(message));
+    }
+}
+
+TEST(Main, KeepsTheStoreInTheDataFolderAcrossSessions) {
+    std::string error;
+    auto dir = TempDir::Create("kalimor-main-test-", &error);
+    ASSERT_TRUE(dir) << error;
+    const std::string scenes = std::string(KALIMOR_TEST_DATA) + "/app/scenes";
+    const std::string data = (dir->path() / "data").string();
+    const auto play = [&](const std::string& script) {
+        const std::string file = (dir->path() / "script.jsonl").string();
+        std::ofstream(file) << script;
+        return Main({"--headless", "--data-dir", data, "--scene-dir", scenes, "--script", file});
+    };
+
+    const MainRun first = play(R"({"do":"boot","scene":4,"prefs":{"coins":12,"name":"سارة"}})" "\n");
+    EXPECT_EQ(first.status, 0) << first.err;
+    EXPECT_EQ(first.out, "{\"ok\":true,\"scene\":4}\n");
+    EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(data) / "preferences.sqlite"));
+
+    const MainRun second = play("{\"do\":\"boot\",\"scene\":4}\n{\"do\":\"prefs\"}\n");
+    EXPECT_EQ(second.status, 0) << second.err;
+    EXPECT_THAT(second.out, HasSubstr(R"({"ok":true,"value":{"coins":12,"name":"سارة"}})"));
+}
+
+TEST(TempDir, IsRemovedWithEverythingInIt) {
+    std::string error;
+    std::filesystem::path path;
+    {
+        auto dir = TempDir::Create("kalimor-tempdir-test-", &error);
+        ASSERT_TRUE(dir) << error;
+        path = dir->path();
+        EXPECT_TRUE(std::filesystem::is_directory(path));
+        std::filesystem::create_directories(path / "a" / "b");
+        std::ofstream(path / "a" / "b" / "file") << "x";
+        TempDir moved = std::move(*dir);  // the moved-from one must not remove it
+        dir.reset();
+        EXPECT_TRUE(std::filesystem::exists(path / "a" / "b" / "file"));
+    }
+    EXPECT_FALSE(std::filesystem::exists(path));
+}
+
+}  // namespace
+}  // namespace app
