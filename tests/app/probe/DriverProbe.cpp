@@ -73,7 +73,7 @@ void RegisterProbe(Runtime& runtime) {
         .Operation("PathOf", [](DriverProbe&, engine::SceneObject& object) { return object.path(); })
         .Operation("CaptionOf", [](DriverProbe&, engine::Text& text) { return text.text; })
         .Operation("Say", [](DriverProbe& p, std::string words) { p.label = std::move(words); })
-        .StaticOperation("Twice", [](int n) { return 2 * n; })
+        .StaticOperation("Twice", [](int n) { return 2 * static_cast<int64_t>(n); })
         .StaticProperty("inputSeen", [seen] { return *seen; })
         // The game switches the dispatcher off while it animates; scripts do it through this.
         .StaticProperty("pointerEnabled", [&pointer = runtime.pointer()] { return pointer.enabled; },
