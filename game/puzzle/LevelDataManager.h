@@ -1,0 +1,35 @@
+#pragma once
+// Holds the puzzle catalogue for the game scene. `levels` is filled before the first round: from the scene data, or
+// replaced by the catalogue the app installed in GameServices (assets/levels.json, or the driver's boot `levels`).
+// Scene levels that break a catalogue rule (see CatalogueLoader.h) are refused with one error line, leaving none.
+// Entries are identified by position, so the order is part of the meaning of every stored progress list; nothing
+// changes it at run time.
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Handle.h"
+#include "game/puzzle/Level.h"
+
+namespace game {
+
+class LevelDataManager : public engine::Component {
+public:
+    static constexpr std::string_view kTypeName = "LevelDataManager";
+
+    // The live manager: the one created last, null when it is gone.
+    static LevelDataManager* Instance() { return instance_.Get(); }
+    static engine::Handle<LevelDataManager> InstanceHandle() { return instance_; }
+
+    std::vector<Level> levels;
+
+protected:
+    void OnCreated() override;
+    void OnDestroyed() override;
+
+private:
+    // The one static the game keeps: a weak reference, so it answers null once the manager is destroyed.
+    static inline engine::Handle<LevelDataManager> instance_;
+};
+
+}  // namespace game

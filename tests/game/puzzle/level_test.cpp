@@ -1,0 +1,127 @@
+#include "game/puzzle/Level.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <map>
+
+#include "engine/core/Engine.h"
+#include "engine/core/SceneObject.h"
+#include "engine/json/RecordJson.h"
+#include "engine/store/PreferenceStore.h"
+#include "game/GameServices.h"
+#include "game/puzzle/ImageResources.h"
+#include "game/puzzle/LevelDataManager.h"
+
+namespace game {
+namespace {
+
+// Packaged pictures by path, counting the questions asked.
+class FakeImages final : public ImageResources {
+public:
+    explicit FakeImages(std::map<std::string, std::string, std::less<>> images) : images_(std::move(images)) {}
+    std::string FindImage(std::string_view path) const override {
+        ++asked;
+        const auto found = images_.find(path);
+        return found == images_.end() ? std::string() : found->second;
+    }
+    mutable int asked = 0;
+
+private:
+    std::map<std::string, std::string, std::less<>> images_;
+};
+
+TEST(Level, ANewLevelHasThePanelsPlaceholderTexts) {
+    const Level level;
+    EXPECT_EQ(level.spriteName, "");
+    EXPECT_EQ(level.correctName, "");
+    EXPECT_EQ(level.level, 0);
+    EXPECT_EQ(level.correctMessage, "Correct Message");
+    EXPECT_EQ(level.wrongMessage, "Wrong Message");
+    EXPECT_EQ(engine::ToJsonText(level),
+              R"({"spriteName":"","correctName":"","level":0,"correctMessage":"Correct Message","wrongMessage":"Wrong Message"})");
+}
+
+TEST(Level, SpriteIsAskedOfThePackagedImagesUnderImagesOnEveryRead) {
+    const FakeImages images(std::map<std::string, std::string, std::less<>>{{"Images/cat", "sprite:cat"}});
+    Level cat;
+    cat.spriteName = "cat";
+    EXPECT_EQ(cat.sprite(images), "sprite:cat");
+    EXPECT_EQ(cat.sprite(images), "sprite:cat");
+    EXPECT_EQ(images.asked, 2);
+
+    Level unknown;
+    unknown.spriteName = "unicorn";
+    EXPECT_EQ(unknown.sprite(images), "");
+    EXPECT_EQ(Level{}.sprite(images), "");
+    EXPECT_EQ(cat.sprite(NoImages()), "");
+}
+
+TEST(Level, AnswerLettersAreUtf16CodeUnits) {
+    Level level;
+    level.correctName = "مستشفى";
+    EXPECT_EQ(level.AnswerLetters(), std::u16string(u"مستشفى"));
+    EXPECT_EQ(level.AnswerLetters()->size(), 6u);
+    level.correctName = "\xD9";
+    std::string error;
+    EXPECT_FALSE(level.AnswerLetters(&error));
+    EXPECT_EQ(error, "truncated UTF-8 character at byte 0");
+}
+
+TEST(LevelDataManager, PublishesItselfWhenCreatedAndTakesTheInstalledCatalogue) {
+    std::string error;
+    const auto catalogue = LoadCatalogueText(R"([{"correctName":"قطة","level":1},{"correctName":"أسد","level":1}])",
+                                             "levels.json", &error);
+    ASSERT_TRUE(catalogue) << error;
+    const auto dir = std::filesystem::temp_directory_path() / ("kalimor-level-" + std::to_string(::getpid()));
+    auto store = engine::PreferenceStore::Open(dir / "prefs.sqlite", &error);
+    ASSERT_NE(store, nullptr) << error;
+    {
+        engine::Engine engine;
+        EXPECT_EQ(LevelDataManager::Instance(), nullptr);
+        GameServices::Install(engine, *store, nullptr, catalogue);
+        auto& manager = engine.CreateObject("Levels").AddComponent<LevelDataManager>();
+        EXPECT_EQ(LevelDataManager::Instance(), &manager);
+        EXPECT_EQ(manager.levels, *catalogue);
+    }
+    EXPECT_EQ(LevelDataManager::Instance(), nullptr);  // gone with its engine
+    store.reset();
+    std::filesystem::remove_all(dir);
+}
+
+TEST(LevelDataManager, KeepsTheSceneLevelsWhenNoCatalogueIsInstalled) {
+    engine::Engine engine;
+    engine.BeginBatch();
+    auto& manager = engine.CreateObject("Levels").AddComponent<LevelDataManager>();
+    Level authored;
+    authored.correctName = "قمر";
+    manager.levels = {authored};
+    engine.EndBatch();
+    EXPECT_EQ(LevelDataManager::Instance(), &manager);
+    ASSERT_EQ(manager.levels.size(), 1u);
+    EXPECT_EQ(manager.levels[0].correctName, "قمر");
+}
+
+TEST(LevelDataManager, RefusesSceneLevelsThatBreakACatalogueRule) {
+    engine::Engine engine;
+    engine.log().StartCapture();
+    engine.BeginBatch();
+    auto& manager = engine.CreateObject("Levels").AddComponent<LevelDataManager>();
+    Level good;
+    good.correctName = "قمر";
+    Level tooLong;
+    tooLong.correctName = "مستشفياتنااا";
+    manager.levels = {good, tooLong};
+    engine.EndBatch();
+    EXPECT_TRUE(manager.levels.empty());
+    const auto lines = engine.log().captured();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].text,
+              "/Levels levels: entry 1 (\"مستشفياتنااا\"): correctName has 12 letters; at most 10 fit the answer row");
+}
+
+}  // namespace
+}  // namespace game
