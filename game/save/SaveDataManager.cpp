@@ -1,0 +1,128 @@
+#include "game/save/SaveDataManager.h"
+
+#include <algorithm>
+
+#include "engine/core/Engine.h"
+#include "engine/core/SceneObject.h"
+#include "engine/json/RecordJson.h"
+#include "engine/store/PreferenceStore.h"
+#include "game/GameServices.h"
+
+namespace game {
+
+void SaveDataManager::OnCreated() {
+    if (const SaveDataManager* first = Instance(); first && first != this && !first->IsDestroyed()) {
+        engine().Destroy(object());
+        return;
+    }
+    instance_ = handleAs<SaveDataManager>();
+    object().SetParent(nullptr);
+    object().KeepAcrossSceneLoads();
+    if (GameServices* services = GameServices::Of(engine()))
+        services_ = services->handleAs<GameServices>();
+    else
+        engine().log().Error("SaveDataManager: no GameServices are installed, so the save can be neither read nor kept");
+    sceneLoaded_ = engine().sceneLoaded.Add([self = instance_](int) {
+        if (SaveDataManager* manager = self.Get()) manager->SaveData().ResetTemporaryData();
+    });
+    Load();
+}
+
+void SaveDataManager::OnDestroyed() {
+    if (!IsInstance()) return;
+    engine().sceneLoaded.Remove(sceneLoaded_);
+    sceneLoaded_ = 0;
+    instance_.Reset();
+}
+
+// Both directions of each save, whatever the engine passes: a phone may be killed while in the background.
+void SaveDataManager::OnFocusChanged(bool) {
+    if (IsInstance()) Save();
+}
+void SaveDataManager::OnPauseChanged(bool) {
+    if (IsInstance()) Save();
+}
+void SaveDataManager::OnQuit() {
+    if (IsInstance()) Save();
+}
+
+game::SaveData& SaveDataManager::SaveData() {
+    if (!saveData_) Load();
+    return *saveData_;
+}
+
+engine::PreferenceStore* SaveDataManager::Store() const {
+    const GameServices* services = services_.Get();
+    return services ? &services->store() : nullptr;
+}
+
+void SaveDataManager::Load() {
+    game::SaveData fresh;
+    if (engine::PreferenceStore* store = Store(); store && store->HasKey(kKey)) {
+        std::string reason;
+        bool readable = false;
+        if (const std::optional<std::string> text = store->GetString(kKey))
+            readable = engine::FromJsonText(*text, fresh, &reason, kMaxDepth);
+        else
+            reason = "it is a number, not a text";
+        if (!readable) {
+            fresh = game::SaveData();
+            BackUpDamaged(*store, reason);
+        }
+    }
+    lastDurable_.clear();
+    // Replaced in place, so a reference to the record never dangles.
+    if (saveData_)
+        *saveData_ = std::move(fresh);
+    else
+        saveData_.emplace(std::move(fresh));
+}
+
+std::string SaveDataManager::FreeBackupKey(const engine::PreferenceStore& store) const {
+    std::string key(kBackupKey);
+    for (int n = 2; store.HasKey(key); ++n) key = std::string(kBackupKey) + "." + std::to_string(n);
+    return key;
+}
+
+void SaveDataManager::BackUpDamaged(engine::PreferenceStore& store, const std::string& reason) {
+    // The copy is written with the next save, in the same transaction that replaces the damaged text, so the
+    // original is never gone before its copy is durable.
+    const std::string key = FreeBackupKey(store);
+    if (const auto text = store.GetString(kKey))
+        store.SetString(key, *text);
+    else if (const auto integer = store.GetInt(kKey))
+        store.SetInt(key, *integer);
+    else if (const auto number = store.GetFloat(kKey))
+        store.SetFloat(key, *number);
+    lastBackupKey_ = key;
+    std::string line = "SaveData: the stored save cannot be read (" + reason + "); it is kept under \"" + key +
+                       "\" and play starts from a new save";
+    std::replace(line.begin(), line.end(), '\n', ' ');
+    engine().log().Error(line);
+}
+
+bool SaveDataManager::Write(const std::string& text) {
+    engine::PreferenceStore* store = Store();
+    if (!store) return false;
+    store->SetString(kKey, text);
+    if (!store->Save()) return false;
+    lastDurable_ = text;
+    return true;
+}
+
+bool SaveDataManager::Save() {
+    if (!saveData_) Load();
+    return Write(engine::ToJsonText(*saveData_));
+}
+
+bool SaveDataManager::SaveNow() {
+    if (!saveData_) Load();
+    engine::PreferenceStore* store = Store();
+    if (!store) return false;
+    std::string text = engine::ToJsonText(*saveData_);
+    // Nothing changed since the last durable write (and no one replaced the stored text): no disk work at all.
+    if (text == lastDurable_ && store->GetString(kKey) == text) return true;
+    return Write(text);
+}
+
+}  // namespace game

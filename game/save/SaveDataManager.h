@@ -1,0 +1,78 @@
+#pragma once
+// Owns the one live SaveData of the process: loads it from the preference store (key "SaveData") when the game starts,
+// and writes it back as compact JSON when the application quits, gains or loses focus, or is paused or resumed.
+// Game code also calls SaveNow() right after a round is settled and after any grant of coins, so nothing the player
+// was shown is lost to a crash; SaveNow() touches the disk only when the record changed since it was last made durable.
+//
+// The store comes from GameServices (see GameServices.h). A stored text that cannot be read as a record (damaged,
+// empty, not an object, wrong types, nested too deep) is kept under a backup key ("SaveData.damaged", or
+// "SaveData.damaged.2" and on when that is taken), reported in one error line, and play starts from a new record.
+//
+// A second manager (a scene holding one loaded again) destroys its own object on creation; the first stays.
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "engine/core/Component.h"
+#include "engine/core/Handle.h"
+#include "engine/event/Event.h"
+#include "game/save/SaveData.h"
+
+namespace engine {
+class PreferenceStore;
+}
+
+namespace game {
+
+class GameServices;
+
+class SaveDataManager : public engine::Component {
+public:
+    static constexpr std::string_view kTypeName = "SaveDataManager";
+    static constexpr std::string_view kKey = "SaveData";
+    static constexpr std::string_view kBackupKey = "SaveData.damaged";
+    // Far deeper than the record's own two levels; deeper text is damage, refused before it can exhaust the stack.
+    static constexpr size_t kMaxDepth = 64;
+
+    static SaveDataManager* Instance() { return instance_.Get(); }
+    static engine::Handle<SaveDataManager> InstanceHandle() { return instance_; }
+
+    // The shared record, loaded first when none is held; the same object every time, changed in place by callers.
+    game::SaveData& SaveData();
+
+    // Reads the stored record (defaults when there is none, or when it is damaged; see above). Writes nothing.
+    void Load();
+    // Writes the record under "SaveData" and makes it durable (the store's Save()). False when it could not be
+    // written; the store reports why and keeps the change pending for the next save.
+    bool Save();
+    // Save() for the moments game code chooses (a settled round, a grant): skipped when the stored text is already
+    // this record's and durable.
+    bool SaveNow();
+
+    // The backup key the last damaged load used ("" when none).
+    const std::string& lastBackupKey() const { return lastBackupKey_; }
+
+protected:
+    void OnCreated() override;
+    void OnDestroyed() override;
+    void OnFocusChanged(bool focused) override;
+    void OnPauseChanged(bool paused) override;
+    void OnQuit() override;
+
+private:
+    bool IsInstance() const { return instance_.Get() == this; }
+    engine::PreferenceStore* Store() const;
+    std::string FreeBackupKey(const engine::PreferenceStore& store) const;
+    void BackUpDamaged(engine::PreferenceStore& store, const std::string& reason);
+    bool Write(const std::string& text);
+
+    static inline engine::Handle<SaveDataManager> instance_;
+
+    std::optional<game::SaveData> saveData_;
+    engine::Handle<GameServices> services_;
+    engine::Subscription sceneLoaded_ = 0;
+    std::string lastDurable_;  // the text of the last write that the store made durable
+    std::string lastBackupKey_;
+};
+
+}  // namespace game
