@@ -47,6 +47,11 @@ Session::Session(Runtime& runtime, std::ostream& out)
 
 Session::~Session() = default;
 
+Session::Reply Session::Refuse(CommandFields& fields, std::string message) {
+    fields.Fail(std::move(message));
+    return Error(fields);
+}
+
 Session::Reply Session::Error(std::string message) {
     Reply reply;
     reply.ok = false;
@@ -150,8 +155,10 @@ Session::Reply Session::Boot(CommandFields& f) {
         const auto side = [](const json& v) {
             return v.is_number_integer() && v.get<int64_t>() > 0 && v.get<int64_t>() <= kMaxScreenSide;
         };
-        if (!s->is_array() || s->size() != 2 || !side((*s)[0]) || !side((*s)[1]))
-            return f.Fail("screen", "[width, height] in whole pixels from 1 to 16384", *s), Error(f);
+        if (!s->is_array() || s->size() != 2 || !side((*s)[0]) || !side((*s)[1])) {
+            f.Fail("screen", "[width, height] in whole pixels from 1 to 16384", *s);
+            return Error(f);
+        }
         screen = {static_cast<int>((*s)[0].get<int64_t>()), static_cast<int>((*s)[1].get<int64_t>())};
     }
 
@@ -300,7 +307,7 @@ Session::Reply Session::Call(CommandFields& f) {
     if (!args) args = &kNoArgs;
     std::string error;
     const engine::ComponentTypeInfo* type = refs_.Type(typeName, &error);
-    if (!type) return f.Fail(error), Error(f);
+    if (!type) return Refuse(f, error);
 
     engine::Registry& registry = runtime_.registry();
     json result;
@@ -311,13 +318,15 @@ Session::Reply Session::Call(CommandFields& f) {
         if (!object) return failed;
         engine::Component* component = ComponentOn(f, *object, typeName, failed);
         if (!component) return failed;
-        op = type->FindOperation(method);
+        // The component's own type may be derived from the one named, with operations of its own.
+        const engine::ComponentTypeInfo* actual = registry.TypeOf(*component);
+        op = (actual ? actual : type)->FindOperation(method);
         if (!registry.Call(*component, method, *args, &refs_.objectResolver(), &result, &error))
-            return f.Fail(error), Error(f);
+            return Refuse(f, error);
     } else {
         op = type->FindStaticOperation(method);
         if (!registry.CallStatic(typeName, method, *args, &refs_.objectResolver(), &result, &error))
-            return f.Fail(error), Error(f);
+            return Refuse(f, error);
     }
     Reply reply;
     if (op && op->returnsValue) reply.body["value"] = std::move(result);
@@ -329,7 +338,7 @@ Session::Reply Session::Find(CommandFields& f) {
     if (!f.OnlyThese({"component"}) || !f.String("component", typeName, true)) return Error(f);
     std::string error;
     const engine::ComponentTypeInfo* type = refs_.Type(typeName, &error);
-    if (!type) return f.Fail(error), Error(f);
+    if (!type) return Refuse(f, error);
     Reply reply;
     json& paths = reply.body["value"] = json::array();
     refs_.ForEachObject([&](engine::SceneObject& object) {
@@ -356,16 +365,16 @@ Session::Reply Session::Get(CommandFields& f) {
         engine::SceneObject* object = Target(f, ref, failed);
         if (!object) return failed;
         if (!f.Has("component")) {
-            if (!GetObjectProperty(*object, field, &value, &error)) return f.Fail(error), Error(f);
+            if (!GetObjectProperty(*object, field, &value, &error)) return Refuse(f, error);
         } else {
             engine::Component* component = ComponentOn(f, *object, typeName, failed);
             if (!component) return failed;
-            if (!runtime_.registry().Get(*component, field, &value, &error)) return f.Fail(error), Error(f);
+            if (!runtime_.registry().Get(*component, field, &value, &error)) return Refuse(f, error);
         }
     } else {
-        if (!f.Has("component")) return f.Fail("needs a \"target\", a \"component\" (for a static member), or both"), Error(f);
+        if (!f.Has("component")) return Refuse(f, "needs a \"target\", a \"component\" (for a static member), or both");
         if (!refs_.Type(typeName, &error) || !runtime_.registry().GetStatic(typeName, field, &value, &error))
-            return f.Fail(error), Error(f);
+            return Refuse(f, error);
     }
     reply.body["value"] = std::move(value);
     return reply;
@@ -377,25 +386,25 @@ Session::Reply Session::Set(CommandFields& f) {
         !f.String("component", typeName) || !f.String("field", field, true))
         return Error(f);
     const json* value = f.Find("value");
-    if (!value) return f.Fail("missing \"value\""), Error(f);
+    if (!value) return Refuse(f, "missing \"value\"");
     Reply failed;
     std::string error;
     if (f.Has("target")) {
         engine::SceneObject* object = Target(f, ref, failed);
         if (!object) return failed;
         if (!f.Has("component")) {
-            if (!SetObjectProperty(*object, field, *value, &error)) return f.Fail(error), Error(f);
+            if (!SetObjectProperty(*object, field, *value, &error)) return Refuse(f, error);
         } else {
             engine::Component* component = ComponentOn(f, *object, typeName, failed);
             if (!component) return failed;
             if (!runtime_.registry().Set(*component, field, *value, &refs_.objectResolver(), &error))
-                return f.Fail(error), Error(f);
+                return Refuse(f, error);
         }
     } else {
-        if (!f.Has("component")) return f.Fail("needs a \"target\", a \"component\" (for a static member), or both"), Error(f);
+        if (!f.Has("component")) return Refuse(f, "needs a \"target\", a \"component\" (for a static member), or both");
         if (!refs_.Type(typeName, &error) ||
             !runtime_.registry().SetStatic(typeName, field, *value, &refs_.objectResolver(), &error))
-            return f.Fail(error), Error(f);
+            return Refuse(f, error);
     }
     return {};
 }

@@ -49,6 +49,8 @@ private:
 
     static Reply Error(std::string message);
     static Reply Error(const CommandFields& fields) { return Error(fields.error()); }
+    // An error reply naming the verb: "get: no object /Canvas/Nope".
+    static Reply Refuse(CommandFields& fields, std::string message);
     Reply Handle(std::string_view line);
     void Write(const Reply& reply);
     void DrainLog();
