@@ -28,10 +28,11 @@ void SceneObject::RefreshActive() {
         std::shared_ptr<Component> keep = components_[i];
         engine_->RefreshComponent(*keep);
     }
-    for (size_t i = 0; i < children_.size(); ++i) {
-        std::shared_ptr<SceneObject> keep = children_[i];
-        keep->RefreshActive();
-    }
+    // A snapshot: a child may move itself elsewhere from a notification, which must not make us skip a sibling.
+    // A child that has left us by the time its turn comes follows its new parent instead.
+    const std::vector<std::shared_ptr<SceneObject>> children = children_;
+    for (const auto& child : children)
+        if (child->parent_ == this) child->RefreshActive();
 }
 
 void SceneObject::SetParent(SceneObject* parent) {

@@ -247,3 +247,29 @@ TEST(DelayedCalls, EndWithTheirComponent) {
 
 }  // namespace
 }  // namespace engine::test
+
+namespace engine::test {
+namespace {
+
+// Moves its own object to the scene roots as soon as it is created, as a manager that must survive scene loads does.
+class LeavesParent : public Component {
+public:
+    static constexpr std::string_view kTypeName = "LeavesParent";
+protected:
+    void OnCreated() override { object().SetParent(nullptr); }
+};
+
+TEST(Lifecycle, AChildLeavingItsParentDuringActivationSkipsNoSibling) {
+    Journal journal;
+    Engine engine;
+    SceneObject& parent = engine.CreateObject("Parent");
+    parent.SetActive(false);
+    engine.CreateObject("Leaver", &parent).AddComponent<LeavesParent>();
+    engine.CreateObject("Sibling", &parent).AddComponent<Recorder>(journal, "sibling");
+    parent.SetActive(true);
+    EXPECT_THAT(journal.Take(), ElementsAre("sibling.created", "sibling.active"));
+    EXPECT_EQ(engine.roots().size(), 2u);
+}
+
+}  // namespace
+}  // namespace engine::test
