@@ -65,12 +65,16 @@ bool PointerDispatcher::pointerHeld() const { return input_.pointerHeld(); }
 SceneObject* PointerDispatcher::HitTest(Vec2 position) const {
     // Draw order is depth first, parents under their children, later siblings on top, and roots by canvas sort
     // order; so the top-most object is the last one drawn that holds the point.
-    std::vector<SceneObject*> roots;
-    roots.reserve(engine_.roots().size());
-    for (const auto& root : engine_.roots())
-        if (root->activeInHierarchy() && !root->IsDestroyed()) roots.push_back(root.get());
-    std::stable_sort(roots.begin(), roots.end(),
-                     [](const SceneObject* a, const SceneObject* b) { return SortOrderOf(*a) < SortOrderOf(*b); });
+    std::vector<SceneObject*>& roots = roots_;
+    roots.clear();
+    for (const auto& root : engine_.roots()) {
+        if (!root->activeInHierarchy() || root->IsDestroyed()) continue;
+        // An insertion sort, stable and without a scratch buffer: there are only a few roots.
+        const int order = SortOrderOf(*root);
+        auto at = roots.end();
+        while (at != roots.begin() && SortOrderOf(**(at - 1)) > order) --at;
+        roots.insert(at, root.get());
+    }
 
     auto visit = [&](auto& self, SceneObject& object) -> SceneObject* {
         // A group that lets the pointer through does so for its whole subtree.

@@ -63,6 +63,7 @@ private:
     Layout layout_;
     std::vector<Pending> queue_;
     std::vector<Pending> taking_;
+    mutable std::vector<SceneObject*> roots_;  // scratch for hit-testing
     size_t delivered_ = 0;
     size_t dropped_ = 0;
 };

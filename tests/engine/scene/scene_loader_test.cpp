@@ -337,6 +337,47 @@ TEST_F(SceneLoaderTest, RefusesEveryKindOfBadSceneWithItsOwnLineAndBuildsNothing
     EXPECT_TRUE(engine.components().empty());
 }
 
+// Every value of a good scene swapped for values of every other kind: each variant is refused with one line or
+// builds cleanly, and none crashes or builds half a scene.
+TEST_F(SceneLoaderTest, SurvivesEveryValueReplacedByEveryKind) {
+    const json good = json::parse(kGameText);
+    const json kinds[] = {nullptr, true, -1, 2.5, "x", "/Game", json::array(), json::array({1}), json::object()};
+    std::vector<json::json_pointer> pointers;
+    auto collect = [&](auto& self, const json& at, const json::json_pointer& where) -> void {
+        pointers.push_back(where);
+        if (at.is_object())
+            for (const auto& [key, value] : at.items()) self(self, value, where / key);
+        if (at.is_array())
+            for (size_t i = 0; i < at.size(); ++i) self(self, at[i], where / i);
+    };
+    collect(collect, good, json::json_pointer());
+    ASSERT_GT(pointers.size(), 80u);
+    size_t refused = 0, built = 0;
+    for (const auto& where : pointers) {
+        for (const json& kind : kinds) {
+            json variant = good;
+            variant[where] = kind;
+            std::string error;
+            auto build = loader.PrepareJson(variant, "v.json", nullptr, &error);
+            if (!build) {
+                ++refused;
+                EXPECT_THAT(error, ::testing::StartsWith("v.json: ")) << where.to_string();
+                EXPECT_EQ(error.find('\n'), std::string::npos);
+                continue;
+            }
+            ++built;
+            Engine scratch;
+            scratch.log().StartCapture();
+            build(scratch);
+            EXPECT_EQ(scratch.roots().size(), variant["objects"].size());
+            EXPECT_THAT(scratch.log().captured(), IsEmpty()) << where.to_string() << " = " << kind.dump();
+        }
+    }
+    EXPECT_GT(refused, 0u);
+    EXPECT_GT(built, 0u);
+    EXPECT_TRUE(engine.roots().empty());
+}
+
 TEST_F(SceneLoaderTest, ABadSceneFileLeavesTheCurrentSceneInPlace) {
     assets.Write("splash.json", R"({"objects": [{"name": "Splash", "components": [{"type": "Canvas"}]}]})");
     SceneList scenes(registry, assets.root());
