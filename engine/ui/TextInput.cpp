@@ -1,6 +1,7 @@
 #include "engine/ui/TextInput.h"
 
 #include "engine/reflect/Registry.h"
+#include "engine/ui/CanvasGroup.h"
 
 namespace engine {
 
@@ -25,14 +26,14 @@ void TextInput::SetText(std::string value) {
 }
 
 bool TextInput::Type(std::string value) {
-    if (!interactable || !IsActiveAndEnabled()) return false;
+    if (!interactable || !IsActiveAndEnabled() || !CanvasGroup::AllowsInteraction(object())) return false;
     if (characterLimit > 0) CutToCharacters(value, static_cast<size_t>(characterLimit));
     SetText(std::move(value));
     return true;
 }
 
 void TextInput::OnPointerClick(const PointerClick&) {
-    if (interactable) focused_ = true;
+    if (interactable && CanvasGroup::AllowsInteraction(object())) focused_ = true;
 }
 
 void TextInput::Register(Registry& registry) {

@@ -1,6 +1,7 @@
 #pragma once
 // A one-line text field the player types into. Setting the text (typing, or code) raises `changed` when the text
-// differs; typing respects the interactable flag and the character limit (in characters, 0 for none).
+// differs; typing respects the interactable flag (its own and its canvas groups') and the character limit (in
+// characters, 0 for none).
 #include <string>
 #include <string_view>
 

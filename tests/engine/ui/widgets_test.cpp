@@ -121,6 +121,9 @@ TEST_F(WidgetsTest, TextInputsTypeWithinTheirLimitAndReportChanges) {
     input.SetText("ab");
     input.interactable = false;
     EXPECT_FALSE(input.Type("xyz"));
+    input.interactable = true;
+    object.AddComponent<CanvasGroup>().interactable = false;  // as for buttons, a group can forbid typing
+    EXPECT_FALSE(input.Type("xyz"));
     EXPECT_EQ(input.text(), "ab");
     EXPECT_THAT(changes, ElementsAre("كلم", "ab"));
 }
