@@ -30,17 +30,22 @@ bool IsKnownField(std::string_view key) {
 
 const char* KindOf(const json& value) { return engine::record_json::KindName(value.type()); }
 
-// A sprite name is looked up under "Images/"; it must stay a name there, never climb out of the folder.
+// A sprite name is looked up under "Images/"; it may name a subfolder there but must never climb out of it.
 std::string CheckSpriteName(std::string_view name) {
-    const bool dots = name == "." || name == "..";
-    bool unsafe = dots;
+    bool unsafe = !name.empty() && name.front() == '/';
+    for (size_t start = 0; start <= name.size();) {
+        const size_t end = std::min(name.find('/', start), name.size());
+        const std::string_view segment = name.substr(start, end - start);
+        if (segment == "." || segment == "..") unsafe = true;
+        start = end + 1;
+    }
     for (char c : name) {
         const auto byte = static_cast<unsigned char>(c);
-        if (c == '/' || c == '\\' || byte < 0x20 || byte == 0x7F) unsafe = true;
+        if (c == '\\' || byte < 0x20 || byte == 0x7F) unsafe = true;
     }
     if (!unsafe) return {};
     return "spriteName " + json(std::string(name)).dump(-1, ' ', false, json::error_handler_t::replace) +
-           " is not a plain picture name (no folders, no control characters)";
+           " must stay inside the picture folder (no \"..\", no leading \"/\", no control characters)";
 }
 
 std::string LevelRangeRule(const std::string& shown) {
@@ -69,14 +74,10 @@ public:
             if (!engine::Utf8ToUtf16(*text, &problem)) return std::string(field) + " is not valid UTF-8: " + problem;
         }
         if (std::string rule = CheckSpriteName(level.spriteName); !rule.empty()) return rule;
-        // Positions are found by searching the list, so a repeated entry could only ever be found at its first place.
-        const auto [earlier, added] = seen_.emplace(engine::ToJsonText(level), index);
-        if (!added) return "repeats entry " + std::to_string(earlier->second) + "; every entry must be distinct";
+        // Equal entries are allowed: the game keeps the position of the entry it plays, it never searches for it.
+        (void)index;
         return {};
     }
-
-private:
-    std::unordered_map<std::string, size_t> seen_;
 };
 
 // The rules on the shape of one entry as JSON; the record read from it, or the rule it breaks in *rule.

@@ -98,10 +98,11 @@ TEST(CatalogueLoader, RefusesEachBrokenRuleWithItsOwnLine) {
          "levels.json: entry 0 (\"قطة\"): unknown field \"corectMessage\"; a level has spriteName, correctName, level, "
          "correctMessage and wrongMessage"},
         {"sprite name climbing out of Images/", R"([{"spriteName":"../../etc/passwd","correctName":"قطة","level":1}])",
-         "levels.json: entry 0 (\"قطة\"): spriteName \"../../etc/passwd\" is not a plain picture name (no folders, no "
-         "control characters)"},
-        {"repeated entry", R"([{"correctName":"قطة","level":1},{"correctName":"أسد","level":1},{"correctName":"قطة","level":1}])",
-         "levels.json: entry 2 (\"قطة\"): repeats entry 0; every entry must be distinct"},
+         "levels.json: entry 0 (\"قطة\"): spriteName \"../../etc/passwd\" must stay inside the picture folder (no "
+         "\"..\", no leading \"/\", no control characters)"},
+        {"absolute sprite path", R"([{"spriteName":"/etc/passwd","correctName":"قطة","level":1}])",
+         "levels.json: entry 0 (\"قطة\"): spriteName \"/etc/passwd\" must stay inside the picture folder (no "
+         "\"..\", no leading \"/\", no control characters)"},
         {"nested too deep", "[" + std::string(200, '[') + std::string(200, ']') + "]",
          "levels.json: invalid JSON: nesting deeper than 64 levels"},
     };
@@ -177,6 +178,22 @@ TEST(CatalogueLoader, AnAnswerThatIsNotUtf8IsRefusedNotMiscounted) {
     std::string error;
     EXPECT_FALSE(LoadCatalogueJson(given, "boot levels", &error));
     EXPECT_THAT(error, HasSubstr("correctName is not valid UTF-8: invalid UTF-8 at byte 2 (0xC0)"));
+}
+
+}  // namespace
+}  // namespace game
+
+namespace game {
+namespace {
+
+TEST(CatalogueLoader, TakesSubfoldersAndRepeatedEntries) {
+    // Pictures may be sorted into folders, and two equal entries are two puzzles: the game keeps positions.
+    std::string error;
+    auto catalogue = LoadCatalogueText(
+        R"([{"spriteName":"animals/cat","correctName":"قطة","level":1},{"spriteName":"animals/cat","correctName":"قطة","level":1}])",
+        "levels.json", &error);
+    ASSERT_TRUE(catalogue) << error;
+    EXPECT_EQ(catalogue->size(), 2u);
 }
 
 }  // namespace
