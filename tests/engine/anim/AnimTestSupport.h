@@ -75,10 +75,11 @@ protected:
         return out;
     }
 
-    Engine engine;
+    // The registry outlives the engine, whose components hold calls it prepared.
     Registry registry;
     std::shared_ptr<const EventCallResolver> calls = std::make_shared<RegistryEventCalls>(registry);
     AnimatorControllerLibrary library{AssetsDir() + "/animators", "assets/animators", calls};
+    Engine engine;
 };
 
 }  // namespace engine::test
