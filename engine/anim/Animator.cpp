@@ -225,6 +225,17 @@ void Animator::Bind() {
     for (const BoundCall& bound : scene)
         if (!c.HasEvent(bound.event))
             log.Error(Where() + ": no animation event \"" + bound.event + "\" for " + bound.label);
+    // A named event that calls nothing is usually a binding the scene forgot; say so once per name.
+    std::vector<std::string_view> silent;
+    for (const AnimatorState& state : c.states()) {
+        for (const AnimationEvent& event : state.clip.events) {
+            if (event.name.empty() || !event.method.empty()) continue;
+            const bool bound = std::any_of(scene.begin(), scene.end(), [&](const BoundCall& b) { return b.event == event.name; });
+            if (bound || std::find(silent.begin(), silent.end(), event.name) != silent.end()) continue;
+            silent.push_back(event.name);
+            log.Info(Where() + ": animation event \"" + event.name + "\" has nothing bound to it");
+        }
+    }
     binding_ = std::move(binding);
 }
 

@@ -270,6 +270,16 @@ TEST_F(AnimatorTest, UnknownNamesAndMissingTargetsAreReportedAndChangeNothing) {
     Animator& other = AnimatorOn(bare, controller);
     other.Advance(0.1);
     EXPECT_NE(ErrorLines().find("states[0].events[0]: /Bare has no AnimProbe for AnimProbe.Hit"), std::string::npos);
+
+    // A named event that nothing is bound to is worth a line: the count of the coin panel would never start.
+    SceneObject& panel = engine.CreateObject("Panel");
+    panel.AddComponent<CanvasGroup>();
+    AnimatorOn(panel, Authored("coin_panel")).Advance(0.1);
+    const std::vector<LogLine> lines = engine.log().TakeCaptured();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].level, LogLevel::Info);
+    EXPECT_EQ(lines[0].text,
+              "Animator on /Panel (assets/animators/coin_panel.json): animation event \"Shown\" has nothing bound to it");
 }
 
 }  // namespace
