@@ -8,10 +8,16 @@ namespace engine {
 
 bool RoutineHandle::Done() const { return !state_ || state_->done; }
 
-void Routine::WaitAwaiter::await_suspend(Handle waiting) noexcept {
-    RoutineState* state = waiting.promise().state;
-    state->leaf = waiting;
-    state->scheduler->RecordWait(*state, kind, seconds, predicate, awaited);
+void RecordWaitCondition(RoutineState& state, const std::function<bool()>* predicate,
+                         const std::shared_ptr<RoutineState>* awaited) {
+    if (predicate)
+        state.predicate = *predicate;
+    else
+        state.predicate = nullptr;
+    if (awaited)
+        state.awaited = *awaited;
+    else
+        state.awaited.reset();
 }
 
 std::coroutine_handle<> Routine::NestedAwaiter::await_suspend(Handle parent) noexcept {

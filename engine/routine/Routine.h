@@ -9,6 +9,7 @@
 #include <memory>
 #include <utility>
 
+#include "engine/core/Clock.h"
 #include "engine/core/Handle.h"
 #include "engine/routine/Wait.h"
 
@@ -50,7 +51,7 @@ public:
         const std::function<bool()>* predicate;
         const std::shared_ptr<RoutineState>* awaited;
         bool await_ready() const noexcept { return false; }
-        void await_suspend(Handle waiting) noexcept;
+        inline void await_suspend(Handle waiting) noexcept;  // below, once RoutineState is known
         void await_resume() const noexcept {}
     };
 
@@ -121,11 +122,32 @@ struct RoutineState {
     int64_t requestFrame = 0;
     double deadline = 0;
     RoutineScheduler* scheduler = nullptr;
+    const Clock* clock = nullptr;        // the scheduler's clock and phase counter, so recording a wait is inline
+    const uint64_t* phaseTick = nullptr;
     Routine top;
     Handle<Component> host;
     const Component* hostKey = nullptr;  // identifies the host even after it is gone
     std::function<bool()> predicate;
     std::shared_ptr<RoutineState> awaited;
 };
+
+// Keeps what a wait holds on to beyond the co_await expression (a predicate, a routine); rare, so out of line.
+void RecordWaitCondition(RoutineState& state, const std::function<bool()>* predicate,
+                         const std::shared_ptr<RoutineState>* awaited);
+
+inline void Routine::WaitAwaiter::await_suspend(Handle waiting) noexcept {
+    RoutineState& state = *waiting.promise().state;
+    state.leaf = waiting;
+    state.kind = kind;
+    state.requestFrame = state.clock->frameCount;
+    state.requestTick = *state.phaseTick;
+    if (kind == WaitKind::ScaledSeconds)
+        state.deadline = state.clock->time + seconds;
+    else if (kind == WaitKind::RealSeconds)
+        state.deadline = state.clock->unscaledTime + seconds;
+    // Most waits carry neither a predicate nor a routine, and neither did the one before: nothing more to do.
+    if (predicate || awaited || state.predicate || state.awaited) [[unlikely]]
+        RecordWaitCondition(state, predicate, awaited);
+}
 
 }  // namespace engine

@@ -18,6 +18,8 @@ RoutineHandle RoutineScheduler::Start(Routine routine, Handle<Component> host, c
     state->host = std::move(host);
     state->hostKey = hostKey;
     state->scheduler = this;
+    state->clock = &clock_;
+    state->phaseTick = &tick_;
     state->top = std::move(routine);
     state->top.handle().promise().state = state.get();
     state->leaf = state->top.handle();
@@ -25,18 +27,6 @@ RoutineHandle RoutineScheduler::Start(Routine routine, Handle<Component> host, c
     ++live_;
     Resume(*state);
     return RoutineHandle(state);
-}
-
-void RoutineScheduler::RecordCondition(RoutineState& state, const std::function<bool()>* predicate,
-                                       const std::shared_ptr<RoutineState>* awaited) {
-    if (predicate)
-        state.predicate = *predicate;
-    else
-        state.predicate = nullptr;
-    if (awaited)
-        state.awaited = *awaited;
-    else
-        state.awaited.reset();
 }
 
 void RoutineScheduler::Resume(RoutineState& state) {
@@ -60,6 +50,7 @@ void RoutineScheduler::Finish(RoutineState& state) {
         }
     }
     state.done = true;
+    state.kind = WaitKind::None;
     --live_;
     state.predicate = nullptr;
     state.awaited.reset();
@@ -90,12 +81,9 @@ void RoutineScheduler::RunPhase(IsDue isDue) {
     const size_t count = waiting_.size();
     for (size_t i = 0; i < count; ++i) {
         RoutineState& state = *waiting_[i];
-        if (state.done || state.running || state.kind == WaitKind::None || state.requestTick >= phase) continue;
-        if (!state.host) {  // the host went away without telling us
-            state.stopped = true;
-            Finish(state);
-            continue;
-        }
+        // Ended, stopped and running routines wait for nothing (kind None). A host always stops its routines when it
+        // goes inactive or away, so a waiting routine's host is alive.
+        if (state.kind == WaitKind::None || state.requestTick >= phase) continue;
         if (isDue(state)) Resume(state);
     }
     ++tick_;

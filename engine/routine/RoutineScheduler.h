@@ -34,23 +34,7 @@ public:
     size_t Count() const { return live_; }
     void SetErrorReporter(ErrorReporter reporter) { report_ = std::move(reporter); }
 
-    // Called by the awaiters when a routine suspends; inline, as it runs on every resume.
-    void RecordWait(RoutineState& state, WaitKind kind, double seconds, const std::function<bool()>* predicate,
-                    const std::shared_ptr<RoutineState>* awaited) {
-        state.kind = kind;
-        state.requestFrame = clock_.frameCount;
-        state.requestTick = tick_;
-        state.deadline = kind == WaitKind::ScaledSeconds ? clock_.time + seconds
-                         : kind == WaitKind::RealSeconds ? clock_.unscaledTime + seconds
-                                                         : 0;
-        // Most waits carry neither a predicate nor a routine, and neither did the one before: nothing more to do.
-        if (predicate || awaited || state.predicate || state.awaited) [[unlikely]]
-            RecordCondition(state, predicate, awaited);
-    }
-
 private:
-    void RecordCondition(RoutineState& state, const std::function<bool()>* predicate,
-                         const std::shared_ptr<RoutineState>* awaited);
     template <class IsDue>
     void RunPhase(IsDue isDue);
     void Resume(RoutineState& state);
