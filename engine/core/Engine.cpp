@@ -25,7 +25,8 @@ Engine::~Engine() {
         std::vector<std::shared_ptr<SceneObject>> roots = roots_;
         for (auto& root : roots) DestroyNow(*root);
         Compact();
-        for (auto& root : roots) Detach(*root);
+        // One sweep, not a search per root: a large scene tears down in linear time.
+        std::erase_if(roots_, [](const auto& r) { return r->destroyPending_; });
     }
     if (current == this) current = nullptr;
 }
@@ -202,7 +203,7 @@ bool Engine::BuildScene(int buildIndex, std::string* error) {
         if (!root->keptAcrossLoads_) leaving.push_back(root);
     for (auto& root : leaving) DestroyNow(*root);
     Compact();
-    for (auto& root : leaving) Detach(*root);
+    std::erase_if(roots_, [](const auto& r) { return r->destroyPending_ && !r->keptAcrossLoads_; });
     leaving.clear();
 
     BeginBatch();
