@@ -1,0 +1,46 @@
+#include "game/online/GA_EventsManager.h"
+
+#include "engine/core/Engine.h"
+#include "game/GameServices.h"
+
+namespace game {
+
+namespace {
+
+// The analytics service of the running game; null when no engine or no services exist (nothing to report to).
+services::Analytics* CurrentAnalytics() {
+    const engine::Engine* engine = engine::Engine::Current();
+    const GameServices* services = engine ? GameServices::Of(*engine) : nullptr;
+    return services ? &services->analytics() : nullptr;
+}
+
+}  // namespace
+
+std::string GA_EventsManager::WinEventName(int levelIndex) { return "Level Win: " + std::to_string(levelIndex); }
+std::string GA_EventsManager::LoseEventName(int levelIndex) { return "Level Lost: " + std::to_string(levelIndex); }
+std::string GA_EventsManager::ReportEventName(int levelIndex) {
+    return "Level Reported: " + std::to_string(levelIndex);
+}
+
+void GA_EventsManager::OnWinLevel(int levelIndex) {
+    if (services::Analytics* analytics = CurrentAnalytics())
+        analytics->ProgressionEvent(services::ProgressionStatus::Complete, WinEventName(levelIndex));
+}
+
+void GA_EventsManager::OnLoseLevel(int levelIndex) {
+    if (services::Analytics* analytics = CurrentAnalytics())
+        analytics->ProgressionEvent(services::ProgressionStatus::Fail, LoseEventName(levelIndex));
+}
+
+void GA_EventsManager::ReportLevel(int levelIndex) {
+    if (services::Analytics* analytics = CurrentAnalytics()) analytics->CustomEvent(ReportEventName(levelIndex));
+}
+
+void GA_EventsManager::OnStart() {
+    if (const GameServices* services = GameServices::Of(engine()))
+        services->analytics().Initialize();
+    else
+        engine().log().Error("GA_EventsManager: no GameServices are installed, so no analytics are sent");
+}
+
+}  // namespace game

@@ -1,0 +1,38 @@
+#pragma once
+// The one component that talks to the advertising network: a banner during play, an interstitial after every second
+// round, rewarded videos on request. Until the network is wired in no advert is ever loaded, so no video is ready and
+// ShowVideo shows nothing.
+#include <functional>
+#include <string_view>
+
+#include "engine/core/Component.h"
+#include "engine/core/Handle.h"
+
+namespace game {
+
+class AdvertisementManager : public engine::Component {
+public:
+    static constexpr std::string_view kTypeName = "AdvertisementManager";
+    using VideoCallback = std::function<void(bool rewarded)>;
+
+    // Set when the manager is created; null once it is gone.
+    static AdvertisementManager* Instance() { return instance_.Get(); }
+    static engine::Handle<AdvertisementManager> InstanceHandle() { return instance_; }
+
+    // A rewarded video is loaded and can be shown.
+    static bool IsVideoReady();
+    // Plays a rewarded video; the callback (a do-nothing one when empty) hears its reward (true) and close (false)
+    // reports. It is stored on the manager whether or not a video can be shown; with none ready nothing is shown and
+    // nothing is called.
+    static void ShowVideo(VideoCallback callback);
+
+protected:
+    void OnCreated() override;
+    void OnDestroyed() override;
+
+private:
+    static inline engine::Handle<AdvertisementManager> instance_;
+    VideoCallback callback;
+};
+
+}  // namespace game

@@ -1,0 +1,40 @@
+#include "game/ui/GameManager.h"
+
+#include "engine/core/Engine.h"
+
+namespace game {
+
+void GameManager::PlayGame() {
+    IsGameRunning = true;
+    OnGameStart.Raise();
+}
+
+void GameManager::StopGame() {
+    IsGameRunning = false;
+    OnGameEnd.Raise();
+}
+
+bool GameManager::IsWide(ScreenSize screen) {
+    if (screen.width <= 0 || screen.height <= 0) return false;
+    const float ratio = static_cast<float>(screen.height) / static_cast<float>(screen.width);
+    return ratio < kWideRatio;
+}
+
+void GameManager::OnCreated() { instance_ = handleAs<GameManager>(); }
+
+void GameManager::OnStart() {
+    engine().clock().targetFrameRate = kTargetFrameRate;
+    if (const GameServices* services = GameServices::Of(engine())) {
+        IsWideScreen = IsWide(services->screen());
+    } else {
+        engine().log().Error("GameManager: no GameServices are installed, so the screen size is unknown; "
+                             "IsWideScreen stays false");
+        IsWideScreen = false;
+    }
+}
+
+void GameManager::OnDestroyed() {
+    if (instance_.Get() == this) instance_.Reset();
+}
+
+}  // namespace game

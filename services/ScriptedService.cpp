@@ -1,0 +1,50 @@
+#include "services/ScriptedService.h"
+
+namespace services {
+
+bool ScriptedService::Act(std::string_view action, const nlohmann::json& command, nlohmann::json* value,
+                          std::string* error) {
+    if (action == "calls") {
+        // "calls" reads nothing more; a stray field is a script mistake worth naming.
+        for (auto it = command.begin(); command.is_object() && it != command.end(); ++it) {
+            if (it.key() != "do" && it.key() != "name" && it.key() != "action") {
+                if (error) *error = std::string(serviceName()) + " calls: unknown field \"" + it.key() + "\"";
+                return false;
+            }
+        }
+        nlohmann::json list = nlohmann::json::array();
+        for (nlohmann::json& call : TakeCalls()) list.push_back(std::move(call));
+        if (value) *value = std::move(list);
+        return true;
+    }
+    return OnAction(action, command, value, error);
+}
+
+bool ScriptedService::OnAction(std::string_view action, const nlohmann::json&, nlohmann::json*, std::string* error) {
+    if (error) {
+        std::string known = "calls";
+        for (std::string_view name : actions()) known += ", " + std::string(name);
+        *error = std::string(serviceName()) + ": unknown action \"" + std::string(action) + "\" (actions: " + known + ")";
+    }
+    return false;
+}
+
+std::vector<nlohmann::json> ScriptedService::TakeCalls() {
+    std::vector<nlohmann::json> out;
+    if (dropped_ > 0)
+        out.push_back({{"call", "dropped"}, {"count", dropped_}});
+    dropped_ = 0;
+    for (nlohmann::json& call : calls_) out.push_back(std::move(call));
+    calls_.clear();
+    return out;
+}
+
+void ScriptedService::RecordCall(nlohmann::json call) {
+    if (calls_.size() >= kMaxCalls) {
+        calls_.erase(calls_.begin());
+        ++dropped_;
+    }
+    calls_.push_back(std::move(call));
+}
+
+}  // namespace services

@@ -1,0 +1,56 @@
+#pragma once
+// The part every scriptable service double shares: it remembers the calls the game made to it, each as a JSON object
+// {"call": NAME, ...arguments by name}, and answers the driver's `service` verb. The headless driver and the tests use
+// the doubles in place of the desktop services; a double never reaches a network, a file or a device.
+//
+//   service analytics calls  ->  [{"call":"initialize"},{"call":"progression","status":"complete","name":"Level Win: 3"}]
+//
+// "calls" hands over the calls made since the last such query (and forgets them). Doubles with more actions (answers to
+// pending requests) add them through Act().
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace services {
+
+class ScriptedService {
+public:
+    virtual ~ScriptedService() = default;
+    ScriptedService(const ScriptedService&) = delete;
+    ScriptedService& operator=(const ScriptedService&) = delete;
+
+    // The name scripts give it ("analytics", "leaderboard").
+    virtual std::string_view serviceName() const = 0;
+
+    // Runs one driver action. `command` is the whole command object (its "do", "name" and "action" included) for
+    // actions that read more fields. False with one line in *error when the action is unknown or its fields are
+    // wrong; a refused action changes nothing.
+    bool Act(std::string_view action, const nlohmann::json& command, nlohmann::json* value, std::string* error);
+
+    // The calls made since the last TakeCalls (the "calls" action).
+    std::vector<nlohmann::json> TakeCalls();
+    const std::vector<nlohmann::json>& calls() const { return calls_; }
+
+    // A script that never reads the calls must not make the double grow without end; the oldest go first past this.
+    static constexpr size_t kMaxCalls = 10000;
+
+protected:
+    ScriptedService() = default;
+
+    void RecordCall(nlohmann::json call);
+
+    // The actions of this double besides "calls", for messages.
+    virtual std::vector<std::string_view> actions() const { return {}; }
+    // An action other than "calls"; the default knows none.
+    virtual bool OnAction(std::string_view action, const nlohmann::json& command, nlohmann::json* value,
+                          std::string* error);
+
+private:
+    std::vector<nlohmann::json> calls_;
+    size_t dropped_ = 0;
+};
+
+}  // namespace services

@@ -1,0 +1,49 @@
+#pragma once
+// The build's account and endpoint values for the platform services, read from assets/config/settings.json and
+// overridable by a settings.json in the data folder (its keys replace the shipped ones, section by section, key by
+// key). Nothing of this lives in code: a value the services need and the file lacks is an error naming the file and
+// the key, e.g.
+//   assets/config/settings.json: analytics.file must be a plain file name, not "../x"
+//
+// Sections that later services read are kept whole in `document`, so a new service parses its own section.
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include <nlohmann/json.hpp>
+
+namespace services {
+
+struct AnalyticsSettings {
+    std::string file;     // a plain file name inside the data folder
+    std::string gameKey;  // the game's account key, written into every event
+};
+
+struct LeaderboardSettings {
+    // The game's board names ("levels") to the games service's identifiers.
+    std::map<std::string, std::string, std::less<>> boards;
+};
+
+struct ServiceSettings {
+    static constexpr std::string_view kFileName = "settings.json";
+    // Far beyond a settings file; a larger one is a mistake, refused before it is read.
+    static constexpr size_t kMaxBytes = 1 << 20;
+
+    nlohmann::json document = nlohmann::json::object();  // the merged file
+    AnalyticsSettings analytics;
+    LeaderboardSettings leaderboard;
+
+    // `shipped` is assets/config/settings.json; `overrides` the data folder's settings.json, which may be absent.
+    // nullopt with one line in *error when either cannot be read or a value is missing or wrong.
+    static std::optional<ServiceSettings> Load(const std::filesystem::path& shipped,
+                                               const std::filesystem::path& overrides, std::string* error);
+    // The same from texts already read (`overrides` empty: none); `label`s name the sources in messages.
+    static std::optional<ServiceSettings> Parse(std::string_view shipped, std::string_view shippedLabel,
+                                                std::string_view overrides, std::string_view overridesLabel,
+                                                std::string* error);
+};
+
+}  // namespace services
