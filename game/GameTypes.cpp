@@ -4,6 +4,7 @@
 
 #include "engine/json/Record.h"
 #include "engine/reflect/Registry.h"
+#include "game/GameFlowTypes.h"
 #include "game/puzzle/Level.h"
 #include "game/puzzle/LevelDataManager.h"
 #include "game/puzzle/LevelSaveData.h"
@@ -41,6 +42,8 @@ void RegisterGameTypes(engine::Registry& registry) {
         .Operation("Save", &SaveDataManager::Save)
         .Operation("SaveNow", &SaveDataManager::SaveNow)
         .StaticProperty("Instance", [] { return SaveDataManager::InstanceHandle(); });
+
+    RegisterGameFlowTypes(registry);
 }
 
 }  // namespace game
