@@ -89,6 +89,8 @@ int RunHeadless(const Options& options, std::ostream& out, std::ostream& err, co
 
     RuntimeSettings settings;
     settings.seed = options.seed;
+    // Headless, every platform service is its scriptable double: nothing leaves the machine or the data folder.
+    settings.services = RuntimeSettings::Services::Scripted;
     settings.dataDir = dataDir;
     settings.assetsDir = *assets;
     settings.sceneDirs = options.sceneDirs;

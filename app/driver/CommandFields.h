@@ -36,6 +36,8 @@ public:
     bool Fail(std::string_view field, std::string_view expected, const nlohmann::json& got);
     const std::string& error() const { return error_; }
     std::string_view verb() const { return verb_; }
+    // The whole command, for handlers that pass it on (a service double reads its own fields).
+    const nlohmann::json& command() const { return command_; }
 
 private:
     bool Missing(std::string_view field, bool required);

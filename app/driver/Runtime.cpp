@@ -1,9 +1,15 @@
 #include "app/driver/Runtime.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <system_error>
 
+#include "engine/anim/AnimTypes.h"
+#include "engine/anim/RegistryEventCalls.h"
+#include "engine/audio/AudioTypes.h"
 #include "engine/ui/EngineTypes.h"
+#include "game/GameTypes.h"
+#include "tools/ToolsTypes.h"
 
 namespace app {
 
@@ -46,6 +52,46 @@ std::vector<std::string> Runtime::SceneFiles(const std::vector<fs::path>& sceneD
     return files;
 }
 
+void Runtime::RegisterTypes() {
+    engine::RegisterEngineTypes(registry_);
+    CorvelTools::RegisterToolsTypes(registry_);
+    animationCalls_ = std::make_shared<engine::RegistryEventCalls>(registry_);
+    animators_ = std::make_unique<engine::AnimatorControllerLibrary>(settings_.assetsDir / "animators",
+                                                                     "assets/animators", animationCalls_);
+    engine::RegisterAnimTypes(registry_, *animators_);
+    // A build without sounds has no folder to list; that is no problem until a scene names a clip.
+    std::error_code ec;
+    const fs::path sounds = settings_.assetsDir / "sounds";
+    clips_ = fs::is_directory(sounds, ec) ? std::make_unique<engine::AudioClipLibrary>(sounds, "assets/sounds")
+                                          : std::make_unique<engine::AudioClipLibrary>();
+    engine::RegisterAudioTypes(registry_, *clips_);
+    game::RegisterGameTypes(registry_);
+}
+
+bool Runtime::LoadServiceSettings(std::string* error) {
+    const fs::path shipped = settings_.assetsDir / kSettingsFile;
+    const fs::path overrides = settings_.dataDir / services::ServiceSettings::kFileName;
+    std::string why;
+    serviceSettings_ = services::ServiceSettings::Load(shipped, overrides, &why);
+    if (serviceSettings_) return true;
+    // The data folder's file is the player's to edit: a broken one costs its overrides, not the game.
+    std::string shippedWhy;
+    serviceSettings_ = services::ServiceSettings::Load(shipped, {}, &shippedWhy);
+    if (!serviceSettings_) {
+        if (error) *error = "cannot read the services' settings: " + shippedWhy;
+        return false;
+    }
+    engine_->log().Error(why + "; the shipped settings are used without it");
+    return true;
+}
+
+void Runtime::ReportServiceError(const std::string& line) {
+    if (engine_)
+        engine_->log().Error(line);
+    else
+        std::fprintf(stderr, "error: %s\n", line.c_str());
+}
+
 std::unique_ptr<Runtime> Runtime::Create(RuntimeSettings settings, std::string* error) {
     for (const fs::path& dir : settings.sceneDirs) {
         std::error_code ec;
@@ -57,7 +103,7 @@ std::unique_ptr<Runtime> Runtime::Create(RuntimeSettings settings, std::string* 
     std::unique_ptr<Runtime> runtime(new Runtime(std::move(settings)));
     Runtime& r = *runtime;
 
-    engine::RegisterEngineTypes(r.registry_);
+    r.RegisterTypes();
     r.engine_ = std::make_unique<engine::Engine>(r.settings_.seed);
     engine::Engine& engine = *r.engine_;
     engine.log().AddSink(engine::Log::StderrSink());
@@ -70,16 +116,35 @@ std::unique_ptr<Runtime> Runtime::Create(RuntimeSettings settings, std::string* 
         if (error) *error = "cannot open the preference store: " + storeError;
         return nullptr;
     }
+    if (!r.LoadServiceSettings(error)) return nullptr;
+    if (r.settings_.services == RuntimeSettings::Services::Scripted)
+        r.services_ = services::PlatformServices::Scripted();
+    else
+        r.services_ = services::PlatformServices::Desktop(*r.serviceSettings_, r.settings_.dataDir, *r.store_,
+                                                          [raw = &r](std::string line) { raw->ReportServiceError(line); });
 
     r.scenes_ = std::make_unique<engine::SceneList>(r.registry_, r.settings_.assetsDir,
                                                     SceneFiles(r.settings_.sceneDirs));
     r.scenes_->Install(engine);
     r.pointer_ = std::make_unique<engine::PointerDispatcher>(engine, r.input_);
+
+    // Before any scene loads, so the game's components find it from their very first notification.
+    game::GameServicesSetup setup;
+    setup.store = r.store_.get();
+    setup.pointer = r.pointer_.get();
+    setup.input = &r.input_;
+    setup.screen = r.screen_;
+    setup.analytics = &r.services_->analytics();
+    setup.leaderboard = &r.services_->leaderboard();
+    r.gameServices_ = game::GameServices::Install(engine, std::move(setup)).handleAs<game::GameServices>();
     r.SetScreen(r.screen_);
 
     if (r.settings_.extend) r.settings_.extend(r);
     if (const auto problems = r.registry_.Problems(); !problems.empty()) {
-        if (error) *error = "the component registry is wrong: " + problems.front();
+        for (const std::string& line : problems) engine.log().Error("component registry: " + line);
+        if (error)
+            *error = "the component registry is wrong: " + problems.front() +
+                     (problems.size() > 1 ? " (and " + std::to_string(problems.size() - 1) + " more, logged)" : "");
         return nullptr;
     }
     return runtime;
@@ -87,16 +152,26 @@ std::unique_ptr<Runtime> Runtime::Create(RuntimeSettings settings, std::string* 
 
 Runtime::~Runtime() {
     // The dispatcher is the engine's input hook; then the scene's teardown notifications may still read the store,
-    // the input and the registry, so the engine goes before them.
+    // the input, the services and the registry, so the engine goes before them.
     pointer_.reset();
     engine_.reset();
     // The store outlives the engine's log, so its last words go straight to standard error.
     if (store_) store_->onError = engine::PreferenceStore::StderrSink();
 }
 
+game::Catalogue Runtime::LoadShippedCatalogue() {
+    std::string error;
+    std::optional<game::Catalogue> catalogue =
+        game::LoadCatalogueFile(settings_.assetsDir / "levels.json", "assets/levels.json", &error);
+    if (catalogue) return std::move(*catalogue);
+    engine_->log().Error(error + "; no round can start until the catalogue is mended");
+    return {};
+}
+
 void Runtime::SetScreen(Screen screen) {
     screen_ = screen;
     if (pointer_) pointer_->SetScreenSize({static_cast<float>(screen.width), static_cast<float>(screen.height)});
+    if (game::GameServices* services = gameServices()) services->SetScreen(screen);
 }
 
 }  // namespace app

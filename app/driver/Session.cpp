@@ -6,6 +6,10 @@
 
 #include "app/driver/ObjectProperties.h"
 #include "engine/json/ParseJson.h"
+#include "engine/json/RecordJson.h"
+#include "game/puzzle/CatalogueLoader.h"
+#include "game/save/SaveDataManager.h"
+#include "services/PlatformServices.h"
 #include "engine/ui/TextInput.h"
 
 namespace app {
@@ -120,6 +124,7 @@ void Session::Write(const Reply& reply) {
         text = "{\"ok\":true";
         const std::string body = Dump(reply.body);
         if (body.size() > 2) text += "," + body.substr(1, body.size() - 2);
+        if (!reply.rawValue.empty()) text += ",\"value\":" + reply.rawValue;
         text += "}";
     } else {
         text = "{\"ok\":false,\"error\":" + Dump(json(reply.error)) + "}";
@@ -164,11 +169,16 @@ Session::Reply Session::Boot(CommandFields& f) {
 
     const json* levels = nullptr;
     if (!f.Array("levels", levels)) return Error(f);
+    std::optional<game::Catalogue> given;
     if (levels) {
         for (size_t i = 0; i < levels->size(); ++i)
             if (!(*levels)[i].is_object())
                 return Error("boot: levels[" + std::to_string(i) + "] must be a level record (an object), not " +
                              DescribeJson((*levels)[i]));
+        // The same rules as the shipped catalogue: a script's levels are taken whole or refused whole.
+        std::string error;
+        given = game::LoadCatalogueJson(*levels, "levels", &error);
+        if (!given) return Error("boot: " + error);
     }
 
     const json* prefs = nullptr;
@@ -197,10 +207,12 @@ Session::Reply Session::Boot(CommandFields& f) {
         }
         store.Save();
     }
+    game::GameServices* services = runtime_.gameServices();
+    if (!services) return Error("boot: the game's services are gone (their object was destroyed)");
     const Runtime::Screen oldScreen = runtime_.screen();
-    std::optional<json> oldLevels = runtime_.levels;
+    std::optional<game::Catalogue> oldCatalogue = services->catalogue();
     runtime_.SetScreen(screen);
-    if (levels) runtime_.levels = *levels;
+    services->SetCatalogue(given ? std::move(*given) : runtime_.LoadShippedCatalogue());
 
     std::string error;
     if (!engine.LoadScene(static_cast<int>(scene), &error)) {
@@ -219,7 +231,7 @@ Session::Reply Session::Boot(CommandFields& f) {
             store.Save();
         }
         runtime_.SetScreen(oldScreen);
-        runtime_.levels = std::move(oldLevels);
+        services->SetCatalogue(std::move(oldCatalogue));
         return Error("boot: " + error);
     }
     booted_ = true;
@@ -452,10 +464,42 @@ Session::Reply Session::Quit(CommandFields& f) {
 
 Session::Reply Session::Record(CommandFields& f) {
     if (!f.OnlyThese({})) return Error(f);
-    return Error("record: the game's saved state does not exist yet");
+    game::SaveDataManager* manager = game::SaveDataManager::Instance();
+    if (!manager) return Error("record: no SaveDataManager exists (the scene has none, or it is gone)");
+    // Exactly the text saving writes (fields in declaration order), checked to be JSON before it goes out whole.
+    std::string text = engine::ToJsonText(manager->SaveData());
+    std::string error;
+    if (!engine::ParseJson(text, engine::kDefaultJsonDepth, &error))
+        return Error("record: the saved state does not write as JSON: " + error);
+    Reply reply;
+    reply.rawValue = std::move(text);
+    return reply;
 }
 
-Session::Reply Session::Service(CommandFields&) { return Error("service: no platform services exist yet"); }
+Session::Reply Session::Service(CommandFields& f) {
+    std::string name, action;
+    if (!f.String("name", name, true) || !f.String("action", action, true)) return Error(f);
+    services::PlatformServices& platform = runtime_.services();
+    services::ScriptedService* service = platform.Double(name);
+    if (!service) {
+        const std::vector<std::string_view> doubles = platform.doubleNames();
+        if (doubles.empty()) return Error("service: this session runs the desktop services, which take no script");
+        std::string names;
+        for (std::string_view n : doubles) names += (names.empty() ? "" : ", ") + std::string(n);
+        // The services the game will have, whose doubles come with them.
+        static constexpr std::string_view kLater[] = {"iap", "ads", "db", "storage", "http", "share", "url", "probe"};
+        for (std::string_view later : kLater)
+            if (later == name)
+                return Error("service: the " + name + " service does not exist yet (services: " + names + ")");
+        return Error("service: unknown service \"" + name + "\" (services: " + names + ")");
+    }
+    Reply reply;
+    std::string error;
+    json value;
+    if (!service->Act(action, f.command(), &value, &error)) return Error("service: " + error);
+    reply.body["value"] = std::move(value);
+    return reply;
+}
 
 Session::Reply Session::Prefs(CommandFields& f) {
     if (!f.OnlyThese({})) return Error(f);

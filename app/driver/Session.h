@@ -38,6 +38,7 @@ private:
     struct Reply {
         bool ok = true;
         nlohmann::json body = nlohmann::json::object();
+        std::string rawValue;  // JSON text written as "value" as it is (a record in its own field order)
         std::string error;
     };
     using Handler = Reply (Session::*)(CommandFields& fields);

@@ -26,6 +26,7 @@ protected:
         RuntimeSettings settings;
         settings.dataDir = data_->path();
         settings.assetsDir = KALIMOR_SOURCE_ASSETS;
+        settings.services = RuntimeSettings::Services::Scripted;
         settings.sceneDirs = {std::string(KALIMOR_TEST_DATA) + "/app/scenes"};
         settings.extend = test::RegisterProbe;
         runtime_ = Runtime::Create(settings, &error);
@@ -118,6 +119,7 @@ TEST(Runtime, TheSeedMakesTheSharedRandomGeneratorReplay) {
         settings.seed = seed;
         settings.dataDir = data->path();
         settings.assetsDir = KALIMOR_SOURCE_ASSETS;
+        settings.services = RuntimeSettings::Services::Scripted;
         auto runtime = Runtime::Create(settings, &error);
         std::vector<int> out;
         for (int i = 0; runtime && i < 8; ++i) out.push_back(runtime->engine().random().Range(0, 1000));
