@@ -1,0 +1,16 @@
+#include "game/ui/ButtonPlaySoundOnClick.h"
+
+#include "engine/audio/AudioSource.h"
+#include "game/ui/Database.h"
+
+namespace game {
+
+void ButtonPlaySoundOnClick::PlaySound() {
+    if (!sound) return;
+    const Database* sources = Database::Instance();
+    if (engine::AudioSource* source = sources ? sources->buttonPressSource.Get() : nullptr) source->PlayOneShot(sound);
+}
+
+void ButtonPlaySoundOnClick::OnPointerClick(const engine::PointerClick&) { PlaySound(); }
+
+}  // namespace game
