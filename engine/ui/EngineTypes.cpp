@@ -1,5 +1,6 @@
 #include "engine/ui/EngineTypes.h"
 
+#include "engine/ui/ActiveSwitch.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
@@ -18,6 +19,7 @@ void RegisterEngineTypes(Registry& registry) {
     Text::Register(registry);
     Button::Register(registry);
     TextInput::Register(registry);
+    ActiveSwitch::Register(registry);
 }
 
 }  // namespace engine
