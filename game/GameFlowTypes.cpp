@@ -4,6 +4,7 @@
 #include "game/online/GA_EventsManager.h"
 #include "game/store/AdvertisementManager.h"
 #include "game/store/SpecialOfferManager.h"
+#include "game/ui/Database.h"
 #include "game/ui/GameManager.h"
 #include "game/ui/PopupManager.h"
 
@@ -20,6 +21,12 @@ void RegisterGameFlowTypes(engine::Registry& registry) {
         .Operation("PlayButton", &GameManager::PlayButton)
         .Operation("StopGameButton", &GameManager::StopGameButton)
         .Operation("TogglePauseGame", &GameManager::TogglePauseGame);
+
+    registry.Add<Database>()
+        .Field("buttonPressSource", &Database::buttonPressSource)
+        .Field("timerEndSource", &Database::timerEndSource)
+        .Field("powerupPurchase", &Database::powerupPurchase)
+        .StaticProperty("Instance", [] { return Database::InstanceHandle(); });
 
     registry.Add<GA_EventsManager>()
         .StaticOperation("OnWinLevel", &GA_EventsManager::OnWinLevel)

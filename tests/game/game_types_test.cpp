@@ -6,10 +6,13 @@
 
 #include <filesystem>
 
+#include "engine/audio/AudioClipLibrary.h"
+#include "engine/audio/AudioTypes.h"
 #include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
 #include "engine/reflect/Registry.h"
 #include "engine/store/PreferenceStore.h"
+#include "engine/ui/EngineTypes.h"
 #include "game/GameServices.h"
 #include "game/puzzle/LevelDataManager.h"
 #include "game/save/SaveDataManager.h"
@@ -31,6 +34,9 @@ protected:
         ASSERT_NE(store_, nullptr) << error;
         engine_ = std::make_unique<engine::Engine>();
         GameServices::Install(*engine_, *store_);
+        // The game's components hold widgets, sources and clips, so the engine's types come first, as in the app.
+        engine::RegisterEngineTypes(registry_);
+        engine::RegisterAudioTypes(registry_, clips_);
         RegisterGameTypes(registry_);
     }
     void TearDown() override {
@@ -47,6 +53,7 @@ protected:
     }
 
     fs::path dir_;
+    engine::AudioClipLibrary clips_;
     engine::Registry registry_;
     std::unique_ptr<engine::PreferenceStore> store_;
     std::unique_ptr<engine::Engine> engine_;
