@@ -8,6 +8,7 @@
 #include "game/puzzle/Level.h"
 #include "game/puzzle/LevelDataManager.h"
 #include "game/puzzle/LevelSaveData.h"
+#include "game/puzzle/PuzzleTypes.h"
 #include "game/save/SaveData.h"
 #include "game/save/SaveDataManager.h"
 
@@ -44,6 +45,7 @@ void RegisterGameTypes(engine::Registry& registry) {
         .StaticProperty("Instance", [] { return SaveDataManager::InstanceHandle(); });
 
     RegisterGameFlowTypes(registry);
+    RegisterPuzzleTypes(registry);
 }
 
 }  // namespace game

@@ -1,0 +1,420 @@
+#include "game/puzzle/LevelController.h"
+
+#include <algorithm>
+#include <span>
+
+#include "engine/core/Engine.h"
+#include "engine/reflect/Utf8.h"
+#include "engine/routine/Wait.h"
+#include "engine/text/Utf16.h"
+#include "engine/ui/RectTransform.h"
+#include "game/GameServices.h"
+#include "game/online/GA_EventsManager.h"
+#include "game/puzzle/AnswerCheck.h"
+#include "game/puzzle/Countdown.h"
+#include "game/puzzle/KeyboardLetters.h"
+#include "game/puzzle/LevelDataManager.h"
+#include "game/puzzle/PuzzleChoice.h"
+#include "game/save/SaveDataManager.h"
+#include "game/store/AdvertisementManager.h"
+#include "game/store/SpecialOfferManager.h"
+#include "game/ui/ButtonPlaySoundOnClick.h"
+#include "game/ui/Database.h"
+#include "game/ui/GameManager.h"
+#include "game/ui/PopupManager.h"
+#include "game/ui/UIManager.h"
+
+namespace game {
+namespace {
+
+constexpr std::string_view kBounceTrigger = "Bounce";
+constexpr std::string_view kShowParameter = "Show";
+constexpr char16_t kTakenBack = u'.';
+
+// What a tap does: the listeners bound in the scene, then those added at run time, whether or not the button takes
+// clicks right now (the emptying routine taps slots for the player).
+void RunTapEvent(engine::Button& button) {
+    for (const engine::BoundCall& call : button.boundListeners()) {
+        std::string error;
+        if (!call.Run(&error)) button.engine().log().Error("Button " + button.object().path() + ": " + error);
+    }
+    button.clicked.Raise();
+}
+
+}  // namespace
+
+// --- lifecycle
+
+void LevelController::OnCreated() { instance_ = handleAs<LevelController>(); }
+
+void LevelController::OnStart() {
+    gameStart_ = GameManager::OnGameStart.Add([self = handleAs<LevelController>()] {
+        if (LevelController* controller = self.Get()) controller->PlayGame();
+    });
+    subscribedToGameStart_ = true;
+
+    // A layout that misses a reference would fail quietly in the middle of a round; say so once, up front.
+    std::string missing;
+    const auto note = [&missing](bool set, std::string_view name) {
+        if (set) return;
+        if (!missing.empty()) missing += ", ";
+        missing += name;
+    };
+    note(timerBar.Alive(), "timerBar");
+    note(picture.Alive(), "picture");
+    note(helpingHandAnimator.Alive(), "helpingHandAnimator");
+    note(tutorial.Alive(), "tutorial");
+    note(x3Coins.Alive(), "x3Coins");
+    if (!missing.empty()) engine().log().Error("LevelController " + object().path() + ": not set by the layout: " + missing);
+    if (keyboardCharacters.size() != kKeyboardKeys || filledCharacters.size() != kKeyboardKeys)
+        engine().log().Error("LevelController " + object().path() + ": the board needs " +
+                             std::to_string(kKeyboardKeys) + " keys and " + std::to_string(kKeyboardKeys) +
+                             " slots, the layout has " + std::to_string(keyboardCharacters.size()) + " and " +
+                             std::to_string(filledCharacters.size()));
+}
+
+void LevelController::OnFrame() { ManageTimer(); }
+
+void LevelController::OnDestroyed() {
+    if (subscribedToGameStart_) GameManager::OnGameStart.Remove(gameStart_);
+    subscribedToGameStart_ = false;
+    RemoveTapHandlers();
+    if (instance_.Get() == this) instance_.Reset();
+}
+
+// --- rounds
+
+void LevelController::PlayGame() { LoadRandomLevel(); }
+
+void LevelController::LoadRandomLevel() {
+    const auto noRound = [this] {
+        // Nothing was set up, so nothing may count down: the play control has already marked the game as running.
+        // A round still in progress (a replaced question) simply goes on.
+        if (!roundInProgress_) GameManager::IsGameRunning = false;
+    };
+    const LevelDataManager* catalogue = LevelDataManager::Instance();
+    if (!catalogue || catalogue->levels.empty()) {
+        engine().log().Error(catalogue ? "No round can start: the level catalogue is empty"
+                                       : "No round can start: the scene has no LevelDataManager");
+        noRound();
+        return;
+    }
+    const std::vector<LevelSaveData>* records = Records();
+    if (!records) {
+        noRound();
+        return;
+    }
+    const std::vector<int32_t> candidates = PuzzleCandidates(catalogue->levels, *records);
+    if (candidates.empty()) {
+        engine().log().Info(kCatalogueFinished);
+        noRound();
+        return;
+    }
+    const int pick = engine().random().Range(0, static_cast<int>(candidates.size()));
+    StartLevel(candidates[static_cast<size_t>(pick)]);
+}
+
+void LevelController::StartLevel(int32_t index) {
+    const LevelDataManager* catalogue = LevelDataManager::Instance();
+    const size_t size = catalogue ? catalogue->levels.size() : 0;
+    if (index < 0 || static_cast<size_t>(index) >= size) {
+        engine().log().Error("StartLevel: no puzzle at catalogue index " + std::to_string(index) + " (the catalogue has " +
+                             std::to_string(size) + ")");
+        return;
+    }
+    currentLevelIndex = index;
+    LoadLevelData();
+
+    const std::vector<LevelSaveData>* records = Records();
+    const size_t progress = records ? records->size() : 0;
+    initialTime = CountdownSeconds(progress);
+    timer = initialTime;
+    ToggleHelpingHand(false);
+    OnLevelStart.Raise();
+    GameManager::IsGameRunning = true;
+    roundInProgress_ = true;
+    if (GameServices* services = GameServices::Of(engine()))
+        services->leaderboard().SubmitScore(kLevelsLeaderboard, static_cast<int64_t>(progress));
+    if (progress <= kTutorialRecords) ShowTutorial();
+}
+
+void LevelController::WinLevel() {
+    std::vector<LevelSaveData>* records = Records();
+    if (!records) return;
+    if (!CurrentLevel()) {
+        engine().log().Error("WinLevel: no puzzle at catalogue index " + std::to_string(currentLevelIndex));
+        return;
+    }
+    // The position played, never a search of the catalogue: equal entries are separate puzzles.
+    const int64_t record = FindLevelRecord(*records, currentLevelIndex);
+    GA_EventsManager::OnWinLevel(currentLevelIndex);
+    if (record >= 0)
+        (*records)[static_cast<size_t>(record)].wonLevel = true;
+    else
+        records->push_back({currentLevelIndex, true});
+    SaveDataManager::Instance()->SaveData().coins += kWinCoins;
+    SaveNow();
+
+    if (UIManager* ui = UIManager::Instance()) {
+        ui->UpdateUI();
+        ui->SetCoinsAddedValue(kWinCoins);
+    }
+    ResetValues();
+    GameManager::IsGameRunning = false;
+    roundInProgress_ = false;
+    if (engine::Button* offer = x3Coins.Get()) offer->interactable = AdvertisementManager::IsVideoReady();
+    OnLevelWin.Raise();
+}
+
+void LevelController::LoseLevel() {
+    std::vector<LevelSaveData>* records = Records();
+    if (!records) return;
+    if (!CurrentLevel()) {
+        engine().log().Error("LoseLevel: no puzzle at catalogue index " + std::to_string(currentLevelIndex));
+        return;
+    }
+    if (const Database* database = Database::Instance())
+        if (engine::AudioSource* source = database->timerEndSource.Get()) source->Play();
+    GA_EventsManager::OnLoseLevel(currentLevelIndex);
+    if (FindLevelRecord(*records, currentLevelIndex) < 0) records->push_back({currentLevelIndex, false});
+    SaveNow();
+
+    ResetValues();
+    GameManager::IsGameRunning = false;
+    roundInProgress_ = false;
+    OnLevelLose.Raise();
+}
+
+void LevelController::LoadAnotherQuestion() {
+    std::vector<LevelSaveData>* records = Records();
+    if (!records) return;
+    if (!CurrentLevel()) {
+        engine().log().Error("LoadAnotherQuestion: no puzzle at catalogue index " + std::to_string(currentLevelIndex));
+        return;
+    }
+    if (FindLevelRecord(*records, currentLevelIndex) < 0) {
+        records->push_back({currentLevelIndex, false});
+        SaveNow();
+    }
+    LoadRandomLevel();
+}
+
+void LevelController::TimerX3() { timer = initialTime * 3; }
+
+const Level* LevelController::CurrentLevel() const {
+    const LevelDataManager* catalogue = LevelDataManager::Instance();
+    if (!catalogue || currentLevelIndex < 0 || static_cast<size_t>(currentLevelIndex) >= catalogue->levels.size())
+        return nullptr;
+    return &catalogue->levels[static_cast<size_t>(currentLevelIndex)];
+}
+
+void LevelController::ManageTimer() {
+    const engine::SceneObject* panel = tutorial.Get();
+    if ((panel && panel->activeSelf()) || !roundInProgress_ || !GameManager::IsGameRunning ||
+        GameManager::IsGamePaused || SpecialOfferManager::IsShowing || PopupManager::IsShowing)
+        return;
+    timer = std::max(timer - static_cast<float>(engine().clock().deltaTime), 0.0f);
+    const float fill = CountdownFill(timer, initialTime);
+    if (engine::Image* bar = timerBar.Get()) bar->SetFill(fill);
+    // Once shown, the hand stays for the rest of the round, even when the triple-time power-up refills the bar.
+    if (fill < kBarHalf && !isHelpingHandShowing) ToggleHelpingHand(true);
+    if (timer <= 0) LoseLevel();
+}
+
+void LevelController::ToggleHelpingHand(bool state) {
+    isHelpingHandShowing = state;
+    if (engine::Animator* hand = helpingHandAnimator.Get()) hand->SetBool(kShowParameter, state);
+}
+
+void LevelController::ShowTutorial() {
+    if (engine::SceneObject* panel = tutorial.Get()) panel->SetActive(true);
+}
+
+void LevelController::ResetValues() { timer = initialTime; }
+
+std::vector<LevelSaveData>* LevelController::Records() const {
+    SaveDataManager* manager = SaveDataManager::Instance();
+    if (!manager) {
+        engine().log().Error("LevelController: no SaveDataManager, so there is no progress to play from");
+        return nullptr;
+    }
+    return &manager->SaveData().levelSaveDatas;
+}
+
+void LevelController::SaveNow() const {
+    // The store reports a failed write itself and keeps the change for the next save.
+    if (SaveDataManager* manager = SaveDataManager::Instance()) manager->SaveNow();
+}
+
+// --- the board
+
+void LevelController::LoadLevelData() {
+    const Level* level = CurrentLevel();
+    if (!level) {
+        engine().log().Error("LoadLevelData: no puzzle at catalogue index " + std::to_string(currentLevelIndex));
+        return;
+    }
+    std::string error;
+    const std::optional<std::u16string> answer = level->AnswerLetters(&error);
+    if (!answer) {
+        engine().log().Error("LoadLevelData: the answer of catalogue entry " + std::to_string(currentLevelIndex) +
+                             " is not valid UTF-8: " + error);
+        return;
+    }
+    const size_t length = answer->size();
+    currentFilledCharacters.assign(length, u'\0');
+
+    if (engine::Image* image = picture.Get()) {
+        const GameServices* services = GameServices::Of(engine());
+        image->sprite = services ? level->sprite(services->images()) : std::string();
+    }
+
+    for (size_t i = 0; i < filledCharacters.size(); ++i) {
+        engine::Button* button = ButtonOf(filledCharacters[i], "filledCharacters", i);
+        if (!button) continue;
+        filledCharacters[i]->SetActive(i < length);  // slots beyond the answer are hidden
+        button->object().SetActive(false);            // every shown slot starts empty
+    }
+
+    const std::vector<char16_t> letters = ShuffledKeyboardLetters(*answer, ALL_ARABIC_CHARACTERS, engine().random());
+    const size_t keys = std::min(keyboardCharacters.size(), letters.size());
+    for (size_t j = 0; j < keys; ++j) {
+        engine::Button* button = ButtonOf(keyboardCharacters[j], "keyboardCharacters", j);
+        if (!button) continue;
+        const char16_t letter = letters[j];
+        SetTapHandler(*button, [self = handleAs<LevelController>(), key = button->handleAs<engine::Button>(), letter] {
+            LevelController* controller = self.Get();
+            engine::Button* pressed = key.Get();
+            if (controller && pressed) controller->OnCharacterSelect(*pressed, letter);
+        });
+        button->interactable = true;
+        ShowLetter(*button, letter);
+    }
+}
+
+std::vector<char16_t> LevelController::GetShuffledKeyboardCharacters(const std::string& correctName) {
+    std::string error;
+    const std::optional<std::u16string> answer = engine::Utf8ToUtf16(correctName, &error);
+    if (!answer) {
+        engine().log().Error("GetShuffledKeyboardCharacters: the answer is not valid UTF-8: " + error);
+        return {};
+    }
+    return ShuffledKeyboardLetters(*answer, ALL_ARABIC_CHARACTERS, engine().random());
+}
+
+void LevelController::OnCharacterSelect(engine::Button& keyButton, char16_t character) {
+    const size_t slots = filledCharacters.size();
+    for (size_t i = 0; i < slots; ++i) {
+        engine::SceneObject* slot = filledCharacters[i].Get();
+        if (slot && !slot->activeSelf()) break;  // the answer ends here
+        engine::Button* slotButton = ButtonOf(filledCharacters[i], "filledCharacters", i);
+        if (!slotButton) break;
+        if (slotButton->object().activeSelf()) continue;  // filled
+
+        if (i < currentFilledCharacters.size()) currentFilledCharacters[i] = character;
+        keyButton.interactable = false;
+        Bounce(*slotButton);
+        slotButton->object().SetActive(true);
+        ShowLetter(*slotButton, character);
+        SetTapHandler(*slotButton, [self = handleAs<LevelController>(), i, key = keyButton.handleAs<engine::Button>()] {
+            if (LevelController* controller = self.Get()) controller->TakeBack(i, key);
+        });
+        CheckWholeWord();
+        return;
+    }
+    keyButton.interactable = true;  // every shown slot is filled: the key stays usable
+}
+
+void LevelController::TakeBack(size_t slot, const engine::Handle<engine::Button>& key) {
+    if (slot < filledCharacters.size())
+        if (engine::Button* slotButton = ButtonOf(filledCharacters[slot], "filledCharacters", slot))
+            slotButton->object().SetActive(false);
+    if (engine::Button* keyButton = key.Get()) {
+        Bounce(*keyButton);
+        keyButton->interactable = true;
+    }
+    if (slot < currentFilledCharacters.size()) currentFilledCharacters[slot] = kTakenBack;
+}
+
+void LevelController::CheckWholeWord() {
+    const Level* level = CurrentLevel();
+    if (!level) return;
+    const std::optional<std::u16string> answer = level->AnswerLetters();
+    if (!answer || !AnswerComplete(currentFilledCharacters, *answer)) return;
+    // Only a round in play can be won: the board of a settled round stays on screen, and spelling it again must not
+    // pay its coins twice.
+    if (roundInProgress_) WinLevel();
+}
+
+engine::Routine LevelController::ResetAllFilledCharactersAnimated() {
+    const engine::Handle<LevelController> self = handleAs<LevelController>();
+    for (size_t i = filledCharacters.size(); i-- > 0;) {
+        if (!self || i >= filledCharacters.size()) co_return;  // gone, or a new layout is shorter
+        const engine::SceneObject* slot = filledCharacters[i].Get();
+        if (!slot || !slot->activeSelf()) continue;
+        engine::Button* button = slot->GetComponentInChildren<engine::Button>(true);
+        if (!button || !button->object().activeSelf()) continue;
+        RunTapEvent(*button);
+        if (auto* sound = button->object().GetComponent<ButtonPlaySoundOnClick>()) sound->PlaySound();
+        co_await engine::ScaledSecondsWait{kSlotEmptyingSeconds};
+    }
+}
+
+// --- parts of keys and slots
+
+engine::Button* LevelController::ButtonOf(const engine::Handle<engine::SceneObject>& holder, std::string_view list,
+                                          size_t i) const {
+    const engine::SceneObject* object = holder.Get();
+    const std::string name = "LevelController." + std::string(list) + "[" + std::to_string(i) + "]";
+    if (!object) {
+        engine().log().Error(name + " is not set");
+        return nullptr;
+    }
+    engine::Button* button = object->GetComponentInChildren<engine::Button>(true);
+    if (!button) engine().log().Error(name + " (" + object->path() + ") has no Button");
+    return button;
+}
+
+engine::Text* LevelController::LabelOf(const engine::Button& button) const {
+    engine::Text* label = button.object().GetComponentInChildren<engine::Text>(true);
+    if (!label) engine().log().Error("LevelController: " + button.object().path() + " has no Text for its letter");
+    return label;
+}
+
+void LevelController::ShowLetter(engine::Button& button, char16_t letter) const {
+    engine::Text* label = LabelOf(button);
+    if (!label) return;
+    label->text = engine::utf8::Encode(letter);
+    if (auto* place = label->object().GetComponent<engine::RectTransform>())
+        place->anchoredPosition = {0, LabelOffset(letter, ALL_ARABIC_CHARACTERS, heightOffsets)};
+}
+
+void LevelController::Bounce(const engine::Button& button) const {
+    const engine::SceneObject* parent = button.object().parent();
+    engine::Animator* animator = parent ? parent->GetComponent<engine::Animator>() : nullptr;
+    if (!animator) {
+        engine().log().Error("LevelController: no Animator on the parent of " + button.object().path() + " to bounce");
+        return;
+    }
+    animator->SetTrigger(kBounceTrigger);
+}
+
+void LevelController::SetTapHandler(engine::Button& button, std::function<void()> handler) {
+    std::erase_if(tapHandlers_, [](const TapHandler& h) { return !h.button.Alive(); });
+    auto it = std::find_if(tapHandlers_.begin(), tapHandlers_.end(),
+                           [&](const TapHandler& h) { return h.button.Get() == &button; });
+    if (it == tapHandlers_.end()) {
+        tapHandlers_.push_back({button.handleAs<engine::Button>(), 0});
+        it = std::prev(tapHandlers_.end());
+    }
+    button.clicked.Remove(it->id);
+    it->id = button.clicked.Add(std::move(handler));
+}
+
+void LevelController::RemoveTapHandlers() {
+    for (const TapHandler& h : tapHandlers_)
+        if (engine::Button* button = h.button.Get()) button->clicked.Remove(h.id);
+    tapHandlers_.clear();
+}
+
+}  // namespace game

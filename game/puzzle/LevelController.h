@@ -1,0 +1,144 @@
+#pragma once
+// Runs the rounds of the game: picks the next puzzle from the player's progress, builds its board (the picture, the
+// answer slots and the ten letter keys), counts the time down every frame, checks the answer as letters are placed,
+// settles wins and losses into the saved record, and tells the rest of the game through three events. Also owns the
+// helping hand (shown once half the time is gone) and the tutorial panel of the first rounds.
+//
+// One in the game scene, published as Instance when it is created. The layout sets the keys, slots and widgets.
+//
+// A letter key is an object with, inside it, a Button (the key's tap; usable exactly while interactable) as a direct
+// child of the key object, a Text label inside the button, an Animator with the trigger "Bounce" on the key object
+// and a ButtonPlaySoundOnClick on the button. An answer slot is built the same way; its button is active exactly
+// while the slot holds a letter, and tapping it sends the letter back to the key that placed it.
+//
+// Every settled round (won, lost or replaced) is made durable in the preference store before anything about it is
+// shown, so a killed process loses nothing the player has seen.
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/anim/Animator.h"
+#include "engine/core/Component.h"
+#include "engine/core/Handle.h"
+#include "engine/core/SceneObject.h"
+#include "engine/event/Event.h"
+#include "engine/routine/Routine.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "game/puzzle/Alphabet.h"
+#include "game/puzzle/Level.h"
+#include "game/puzzle/LevelSaveData.h"
+
+namespace engine {
+class Registry;
+}
+
+namespace game {
+
+class LevelController : public engine::Component {
+public:
+    static constexpr std::string_view kTypeName = "LevelController";
+    static constexpr float kBarHalf = 0.5f;               // below this fill the helping hand shows
+    static constexpr size_t kTutorialRecords = 5;         // the tutorial opens up to this progress
+    static constexpr int32_t kWinCoins = 5;
+    static constexpr double kSlotEmptyingSeconds = 0.25;  // the pause after each slot the emptying routine clears
+    static constexpr std::string_view kCatalogueFinished = "All levels are completed";
+
+    // The live controller: the one created last; null once it is gone.
+    static LevelController* Instance() { return instance_.Get(); }
+    static engine::Handle<LevelController> InstanceHandle() { return instance_; }
+
+    engine::Event<> OnLevelStart;  // a round has been set up
+    engine::Event<> OnLevelWin;
+    engine::Event<> OnLevelLose;
+
+    float timer = 0;               // seconds left in the round
+    int32_t currentLevelIndex = 0; // catalogue index of the puzzle being played
+    float initialTime = 0;         // the round's countdown size
+
+    std::vector<engine::Handle<engine::SceneObject>> keyboardCharacters;  // the letter keys, in keyboard order
+    std::vector<engine::Handle<engine::SceneObject>> filledCharacters;    // the answer slots, in answer order
+    engine::Handle<engine::Image> timerBar;
+    engine::Handle<engine::Image> picture;
+    engine::Handle<engine::Animator> helpingHandAnimator;  // boolean "Show"
+    engine::Handle<engine::SceneObject> tutorial;
+    engine::Handle<engine::Button> x3Coins;  // the win panel's offer to triple the coins for a rewarded video
+
+    std::vector<char16_t> ALL_ARABIC_CHARACTERS = DefaultAlphabet();
+    std::vector<int32_t> heightOffsets = DefaultHeightOffsets();
+    // The answer as built: U+0000 where nothing was placed yet, "." where a letter was taken back.
+    std::vector<char16_t> currentFilledCharacters;
+    bool isHelpingHandShowing = false;
+
+    // --- rounds
+    // Chooses and starts the next round. Logs one line and starts nothing when the catalogue is empty or finished.
+    void PlayGame();
+    void StartLevel(int32_t index);
+    void WinLevel();
+    void LoseLevel();
+    // Records the current entry as played (when it has no record) and starts another round.
+    void LoadAnotherQuestion();
+    void TimerX3();
+    // The Level at currentLevelIndex; null (with no line) when there is no catalogue or the index is outside it.
+    const Level* CurrentLevel() const;
+
+    // --- the board
+    void LoadLevelData();
+    std::vector<char16_t> GetShuffledKeyboardCharacters(const std::string& correctName);
+    // Moves `character` into the first empty slot; `keyButton` is the tapped key's button.
+    void OnCharacterSelect(engine::Button& keyButton, char16_t character);
+    void CheckWholeWord();
+    // Empties the filled slots one by one, last first, with a click sound and 0.25 s after each.
+    engine::Routine ResetAllFilledCharactersAnimated();
+
+    // Whether a round has been set up and not yet won or lost.
+    bool roundInProgress() const { return roundInProgress_; }
+
+protected:
+    void OnCreated() override;
+    void OnStart() override;
+    void OnFrame() override;
+    void OnDestroyed() override;
+
+private:
+    friend void RegisterPuzzleTypes(engine::Registry& registry);
+
+    // A run-time tap handler this controller added to a button, so it can take it off again.
+    struct TapHandler {
+        engine::Handle<engine::Button> button;
+        engine::Subscription id = 0;
+    };
+
+    void LoadRandomLevel();
+    void ManageTimer();
+    void ToggleHelpingHand(bool state);
+    void ShowTutorial();
+    void ResetValues();
+
+    // The take-back handler of slot `slot`, filled from `key`.
+    void TakeBack(size_t slot, const engine::Handle<engine::Button>& key);
+    // Replaces the tap handler this controller added to `button` (if any) with `handler`.
+    void SetTapHandler(engine::Button& button, std::function<void()> handler);
+    void RemoveTapHandlers();
+    // The button of a key or slot, or null with one error line.
+    engine::Button* ButtonOf(const engine::Handle<engine::SceneObject>& holder, std::string_view list, size_t i) const;
+    engine::Text* LabelOf(const engine::Button& button) const;
+    void ShowLetter(engine::Button& button, char16_t letter) const;
+    void Bounce(const engine::Button& button) const;
+    // The progress list of the saved record; null with one error line when there is no save manager.
+    std::vector<LevelSaveData>* Records() const;
+    // Makes the saved record durable now (see the header comment).
+    void SaveNow() const;
+
+    static inline engine::Handle<LevelController> instance_;
+
+    std::vector<TapHandler> tapHandlers_;
+    engine::Subscription gameStart_ = 0;
+    bool subscribedToGameStart_ = false;
+    bool roundInProgress_ = false;
+};
+
+}  // namespace game

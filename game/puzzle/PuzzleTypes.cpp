@@ -1,0 +1,61 @@
+#include "game/puzzle/PuzzleTypes.h"
+
+#include <stdexcept>
+#include <string>
+
+#include "engine/reflect/Registry.h"
+#include "game/puzzle/LevelController.h"
+
+namespace game {
+
+void RegisterPuzzleTypes(engine::Registry& registry) {
+    using C = LevelController;
+    registry.Add<LevelController>()
+        // Events are not values: the driver sees how many handlers each holds (the do-nothing one included).
+        .Property("OnLevelStart", [](const C& c) { return c.OnLevelStart.HandlerCount(); })
+        .Property("OnLevelWin", [](const C& c) { return c.OnLevelWin.HandlerCount(); })
+        .Property("OnLevelLose", [](const C& c) { return c.OnLevelLose.HandlerCount(); })
+        .Field("timer", &C::timer)
+        .Field("currentLevelIndex", &C::currentLevelIndex)
+        .Field("initialTime", &C::initialTime)
+        .Field("keyboardCharacters", &C::keyboardCharacters)
+        .Field("filledCharacters", &C::filledCharacters)
+        .Field("timerBar", &C::timerBar)
+        .Field("picture", &C::picture)
+        .Field("helpingHandAnimator", &C::helpingHandAnimator)
+        .Field("tutorial", &C::tutorial)
+        .Field("x3Coins", &C::x3Coins)
+        .Field("ALL_ARABIC_CHARACTERS", &C::ALL_ARABIC_CHARACTERS)
+        .Field("heightOffsets", &C::heightOffsets)
+        .Field("currentFilledCharacters", &C::currentFilledCharacters)
+        .Field("isHelpingHandShowing", &C::isHelpingHandShowing)
+        .Property("CurrentLevel",
+                  [](const C& c) {
+                      const Level* level = c.CurrentLevel();
+                      if (!level)
+                          throw std::out_of_range("no puzzle at catalogue index " + std::to_string(c.currentLevelIndex));
+                      return *level;
+                  })
+        .Property("roundInProgress", &C::roundInProgress)
+        .Operation("PlayGame", &C::PlayGame)
+        .Operation("StartLevel", &C::StartLevel)
+        .Operation("WinLevel", &C::WinLevel)
+        .Operation("LoseLevel", &C::LoseLevel)
+        .Operation("LoadAnotherQuestion", &C::LoadAnotherQuestion)
+        .Operation("TimerX3", &C::TimerX3)
+        .Operation("LoadLevelData", &C::LoadLevelData)
+        .Operation("GetShuffledKeyboardCharacters", &C::GetShuffledKeyboardCharacters)
+        .Operation("OnCharacterSelect", &C::OnCharacterSelect)
+        .Operation("CheckWholeWord", &C::CheckWholeWord)
+        // Started on the controller, which hosts it: a call by name cannot hand a routine back.
+        .Operation("ResetAllFilledCharactersAnimated",
+                   [](C& c) { c.StartRoutine(c.ResetAllFilledCharactersAnimated()); })
+        .Operation("LoadRandomLevel", &C::LoadRandomLevel)
+        .Operation("ManageTimer", &C::ManageTimer)
+        .Operation("ToggleHelpingHand", &C::ToggleHelpingHand)
+        .Operation("ShowTutorial", &C::ShowTutorial)
+        .Operation("ResetValues", &C::ResetValues)
+        .StaticProperty("Instance", [] { return C::InstanceHandle(); });
+}
+
+}  // namespace game
