@@ -3,6 +3,7 @@
 // small multiple of it; a search of the records per entry would be thousands of times slower at these sizes.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 

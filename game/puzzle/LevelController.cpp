@@ -365,14 +365,11 @@ engine::Routine LevelController::ResetAllFilledCharactersAnimated() {
 engine::Button* LevelController::ButtonOf(const engine::Handle<engine::SceneObject>& holder, std::string_view list,
                                           size_t i) const {
     const engine::SceneObject* object = holder.Get();
+    engine::Button* button = object ? object->GetComponentInChildren<engine::Button>(true) : nullptr;
+    if (button) return button;
     const std::string name = "LevelController." + std::string(list) + "[" + std::to_string(i) + "]";
-    if (!object) {
-        engine().log().Error(name + " is not set");
-        return nullptr;
-    }
-    engine::Button* button = object->GetComponentInChildren<engine::Button>(true);
-    if (!button) engine().log().Error(name + " (" + object->path() + ") has no Button");
-    return button;
+    engine().log().Error(object ? name + " (" + object->path() + ") has no Button" : name + " is not set");
+    return nullptr;
 }
 
 engine::Text* LevelController::LabelOf(const engine::Button& button) const {

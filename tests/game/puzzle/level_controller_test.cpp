@@ -502,6 +502,20 @@ TEST_F(LevelControllerTest, ADestroyedControllerLeavesTheGameAndItsKeys) {
     EXPECT_EQ(key.clicked.HandlerCount(), 1u);
 }
 
+TEST_F(LevelControllerTest, ABrokenLayoutIsNamedAndTheRestOfTheBoardWorks) {
+    Build({MakeLevel("قطار")});
+    engine_->Destroy(KeyButton(3));
+    controller().filledCharacters[8].Reset();
+    Frame();
+    controller().StartLevel(0);
+    EXPECT_THAT(LogLines(engine::LogLevel::Error),
+                ::testing::IsSupersetOf({HasSubstr("LevelController.keyboardCharacters[3] (/Game/Board/Keys/Key3) has no Button"),
+                                         HasSubstr("LevelController.filledCharacters[8] is not set")}));
+    EXPECT_TRUE(GameManager::IsGameRunning);
+    KeyButton(0).Click();
+    EXPECT_TRUE(SlotFilled(0));
+}
+
 // --- reached by name
 
 TEST_F(LevelControllerTest, EveryMemberIsReachedByName) {
