@@ -11,6 +11,7 @@
 #include "game/puzzle/PuzzleTypes.h"
 #include "game/save/SaveData.h"
 #include "game/save/SaveDataManager.h"
+#include "game/ui/UiTypes.h"
 
 namespace game {
 namespace {
@@ -46,6 +47,7 @@ void RegisterGameTypes(engine::Registry& registry) {
 
     RegisterGameFlowTypes(registry);
     RegisterPuzzleTypes(registry);
+    RegisterUiTypes(registry);
 }
 
 }  // namespace game

@@ -71,10 +71,12 @@ engine::Routine GainedMoneyCoinTextAnimationPanel::Animate() {
             SetText(panel->coinsAmountText, "+" + std::to_string(CountAt(panel->amount_, 0, p)));
     });
     co_await engine::ScaledSecondsWait(kBalanceDelay);
-    co_await IEnumeratorTools::Timer(kBalanceSeconds, [self](float p) {
+    // Named rather than awaited as a temporary: g++ 12 can destroy a co_await operand's temporaries twice.
+    const engine::RoutineHandle balanceCount = IEnumeratorTools::Timer(kBalanceSeconds, [self](float p) {
         if (const GainedMoneyCoinTextAnimationPanel* panel = self.Get())
             SetText(panel->coinsHolderText, std::to_string(CountAt(panel->lastCoins_, panel->currentCoins_, p)));
     });
+    co_await balanceCount;
     co_await engine::ScaledSecondsWait(kHideDelay);
     object().SetActive(false);
 }

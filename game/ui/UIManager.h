@@ -11,6 +11,7 @@
 //   - holds the music and sound-effect switches, applied to the mixer's "Music Volume" and "SFX Volume".
 // One in the game scene, published as Instance when it is created.
 #include <cstdint>
+#include <functional>
 #include <string_view>
 #include <vector>
 
@@ -72,6 +73,8 @@ public:
     void OnLevelLoaded();
     void OnWinButtonPress();
     void OnMoneyX3Press();
+    // What OnMoneyX3Press hands the advert manager for one press: it hears that video's reports.
+    std::function<void(bool finished)> TripleCoinsCallback();
     void OnReportLevelPress();
     void OnLoseButtonPress();
     void OnSponsorGetMoneyButtonPress();

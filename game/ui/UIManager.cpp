@@ -1,0 +1,356 @@
+#include "game/ui/UIManager.h"
+
+#include <cstdint>
+#include <limits>
+#include <memory>
+#include <string>
+
+#include "engine/core/Engine.h"
+#include "engine/text/ArabicShaper.h"
+#include "engine/ui/PointerDispatcher.h"
+#include "game/GameServices.h"
+#include "game/online/GA_EventsManager.h"
+#include "game/puzzle/LevelController.h"
+#include "game/save/SaveDataManager.h"
+#include "game/store/AdvertisementManager.h"
+#include "game/store/SpecialOfferManager.h"
+#include "game/ui/GainedMoneyCoinTextAnimationPanel.h"
+#include "game/ui/GameManager.h"
+#include "tools/events/EventManagerTools.h"
+#include "tools/events/Timer_DeltaTimeEventEntry.h"
+#include "tools/routines/IEnumeratorTools.h"
+
+namespace game {
+namespace {
+
+using CorvelTools::IEnumeratorTools;
+using engine::Animator;
+using engine::Handle;
+
+constexpr double kSlideStep = 0.2;     // from the call to the history change, and from there to "In"
+constexpr double kSlideOutHide = 0.6;  // the slide-out's length and a little more
+constexpr float kFadeSeconds = 0.4f;
+constexpr double kFadeAfter = 3;       // the first seconds after launch set the mixer at once
+constexpr double kContinueAtMost = 0.58;
+constexpr double kContinueDelay = 1.75;
+constexpr int32_t kSponsorReward = 3000;
+constexpr int32_t kGiftButtonFromStart = 4;
+
+// The puzzle messages are shown without harakat and with Arabic-Indic digits.
+constexpr engine::ArabicShapeOptions kMessageShaping{.hideDiacritics = true, .arabicIndicDigits = true};
+
+float Lerp(float a, float b, float p) {
+    p = p < 0 ? 0 : (p > 1 ? 1 : p);
+    return a + (b - a) * p;
+}
+
+SaveData* Record() {
+    SaveDataManager* manager = SaveDataManager::Instance();
+    return manager ? &manager->SaveData() : nullptr;
+}
+
+void SetText(const Handle<engine::Text>& text, std::string value) {
+    if (engine::Text* label = text.Get()) label->text = std::move(value);
+}
+
+// The animation has played to its end at least once; a screen that is gone holds nothing up any more.
+bool ReachedEnd(const Handle<Animator>& screen) {
+    const Animator* animator = screen.Get();
+    return !animator || animator->CurrentStateNormalizedTime(0) >= 1;
+}
+
+}  // namespace
+
+engine::PointerDispatcher* UIManager::eventSystem() {
+    const UIManager* manager = Instance();
+    return manager ? manager->eventSystem_ : nullptr;
+}
+
+void UIManager::OnCreated() { instance_ = handleAs<UIManager>(); }
+
+void UIManager::OnDestroyed() {
+    if (instance_.Get() == this) instance_.Reset();
+}
+
+void UIManager::OnStart() {
+    if (const GameServices* services = GameServices::Of(engine())) eventSystem_ = services->pointer();
+    if (LevelController* levels = LevelController::Instance()) {
+        // The handlers hold the manager weakly: a round controller that outlives it calls nothing.
+        const Handle<UIManager> self = handleAs<UIManager>();
+        levels->OnLevelStart.Add([self] {
+            if (UIManager* ui = self.Get()) ui->OnLevelLoaded();
+        });
+        levels->OnLevelWin.Add([self] {
+            if (UIManager* ui = self.Get()) ui->OnWin();
+        });
+        levels->OnLevelLose.Add([self] {
+            if (UIManager* ui = self.Get()) ui->OnLose();
+        });
+    } else {
+        engine().log().Error("UIManager: there is no LevelController in the scene, so round ends open no panel");
+    }
+    UpdateUI();
+    SetMusic();
+    SetSFX();
+}
+
+// --- HUD and coins
+
+void UIManager::UpdateUI() {
+    const SaveData* record = Record();
+    if (!record) {
+        engine().log().Error("UIManager: there is no SaveDataManager, so the HUD cannot be refreshed");
+        return;
+    }
+    SetText(levelText, std::to_string(record->levelSaveDatas.size() + 1));
+    SetText(coinsText, std::to_string(record->coins));
+    for (const auto& indicator : soundOffs)
+        if (engine::SceneObject* object = indicator.Get()) object->SetActive(!record->sound);
+    for (const auto& indicator : musicOffs)
+        if (engine::SceneObject* object = indicator.Get()) object->SetActive(!record->music);
+}
+
+void UIManager::ShowGainedCoinsPanel(int32_t coins) {
+    SetText(gainedMoneyText, std::to_string(coins));
+    GainedMoneyCoinTextAnimationPanel* panel = gainedMoneyPanel.Get();
+    if (!panel) {
+        engine().log().Error("UIManager: gainedMoneyPanel is not set, so a gain of " + std::to_string(coins) +
+                             " coins is not shown");
+        return;
+    }
+    panel->object().SetActive(true);
+    panel->Show(coins);
+}
+
+void UIManager::GrantCoins(int32_t coins) {
+    SaveData* record = Record();
+    if (!record) {
+        engine().log().Error("UIManager: there is no SaveDataManager, so " + std::to_string(coins) +
+                             " coins cannot be paid");
+        return;
+    }
+    // A balance at the top of its range stays there rather than wrapping round to a debt.
+    const int64_t sum = int64_t{record->coins} + coins;
+    record->coins = static_cast<int32_t>(std::min<int64_t>(sum, std::numeric_limits<int32_t>::max()));
+    // A grant is made durable at once, so a crash never takes back coins the player was shown.
+    SaveDataManager::Instance()->SaveNow();
+}
+
+// --- screens
+
+void UIManager::SlideIn(Animator& screen) { SlideInScreen(screen.handleAs<Animator>()); }
+void UIManager::SlideOut(Animator& screen) { SlideOutScreen(screen.handleAs<Animator>()); }
+
+void UIManager::SlideInLastScreen() {
+    if (lastScreen_) SlideInScreen(lastScreen_);
+}
+
+void UIManager::SlideOutCurrentScreen() {
+    if (currentScreen) SlideOutScreen(currentScreen);
+}
+
+void UIManager::SlideInScreen(Handle<Animator> screen) {
+    Animator& animator = *screen;
+    engine::PointerDispatcher* dispatcher = eventSystem_;
+    animator.object().SetActive(true);
+    if (dispatcher) dispatcher->enabled = false;
+    animator.SetEnabled(true);
+    if (animator.object().name() == kGameScreenName) animator.SetBool("IsWideScreen", GameManager::IsWideScreen);
+
+    const Handle<UIManager> self = handleAs<UIManager>();
+    auto release = [screen, dispatcher] {
+        if (dispatcher) dispatcher->enabled = true;
+        if (Animator* shown = screen.Get()) shown->SetEnabled(false);
+    };
+    auto waitForEnd = [self, release] {
+        IEnumeratorTools::DelayedCall(release, std::any(engine::UntilWait([self] {
+            const UIManager* ui = self.Get();
+            return !ui || ReachedEnd(ui->currentScreen);
+        })));
+    };
+    auto enter = [self, screen, release, waitForEnd] {
+        UIManager* ui = self.Get();
+        Animator* shown = screen.Get();
+        // Nothing left to slide: give the input back rather than leave every control dead.
+        if (!ui || !shown) return release();
+
+        if (screen == ui->lastScreen_) {
+            ui->lastScreen_ = ui->lastBeforeScreen_ ? ui->lastBeforeScreen_ : screen;
+        } else {
+            ui->lastBeforeScreen_ = ui->lastScreen_ ? ui->lastScreen_ : (ui->currentScreen ? ui->currentScreen : screen);
+            ui->lastScreen_ = ui->currentScreen ? ui->currentScreen : screen;
+        }
+        ui->currentScreen = screen;
+        if (GameManager* game = GameManager::Instance())
+            game->TogglePauseGame(shown->object().name().find("Game") == std::string::npos);
+        shown->SetTrigger("In");
+        IEnumeratorTools::DelayedCall(waitForEnd, std::any(engine::ScaledSecondsWait(kSlideStep)));
+    };
+    IEnumeratorTools::DelayedCall(enter, std::any(engine::ScaledSecondsWait(kSlideStep)));
+}
+
+void UIManager::SlideOutScreen(Handle<Animator> screen) {
+    screen->SetEnabled(true);
+    screen->SetTrigger("Out");
+    IEnumeratorTools::DelayedCall(
+        [screen] {
+            if (Animator* animator = screen.Get()) animator->object().SetActive(false);
+        },
+        std::any(engine::ScaledSecondsWait(kSlideOutHide)));
+}
+
+void UIManager::ResetTriggerAnimations() {
+    for (const Handle<Animator>& screen : {currentScreen, lastScreen_, lastBeforeScreen_}) {
+        Animator* animator = screen.Get();
+        if (!animator) continue;  // the history is not that deep yet
+        animator->ResetTrigger("In");
+        animator->ResetTrigger("Out");
+    }
+}
+
+// --- round ends
+
+namespace {
+
+// The shaped message of the round being played, or "" with a line on the log when there is none to show.
+std::string RoundMessage(engine::Engine& engine, std::string Level::*message) {
+    const LevelController* levels = LevelController::Instance();
+    const Level* level = levels ? levels->CurrentLevel() : nullptr;
+    if (!level) {
+        engine.log().Error("UIManager: no puzzle is being played, so its panel shows no message");
+        return {};
+    }
+    std::string error;
+    std::optional<std::string> shaped = engine::ShapeArabic(level->*message, kMessageShaping, &error);
+    if (!shaped) {
+        engine.log().Error("UIManager: the message of puzzle " + std::to_string(levels->currentLevelIndex) +
+                           " is not shown: " + error);
+        return {};
+    }
+    return *std::move(shaped);
+}
+
+}  // namespace
+
+void UIManager::OnWin() {
+    SetText(winMessageText, RoundMessage(engine(), &Level::correctMessage));
+    if (engine::SceneObject* panel = winPanel.Get()) panel->SetActive(true);
+}
+
+void UIManager::OnLose() {
+    SetText(loseMessageText, RoundMessage(engine(), &Level::wrongMessage));
+    if (engine::SceneObject* panel = losePanel.Get()) panel->SetActive(true);
+}
+
+void UIManager::OnLevelLoaded() {
+    if (levelsLoadedCounter_ < std::numeric_limits<int32_t>::max()) ++levelsLoadedCounter_;
+    if (levelsLoadedCounter_ < kGiftButtonFromStart) return;
+    SpecialOfferManager* offer = SpecialOfferManager::Instance();
+    if (!offer) return;
+    const engine::SceneObject* holder = offer->panel.Get();
+    if (holder && !holder->activeSelf()) offer->ShowGiftButton();
+}
+
+void UIManager::OnWinButtonPress() {
+    ShowGainedCoinsPanel(addedCoinsValue_);
+    StartRoutine(ContinueLevelsAfterAnimation());
+}
+
+void UIManager::OnMoneyX3Press() { AdvertisementManager::ShowVideo(TripleCoinsCallback()); }
+
+std::function<void(bool)> UIManager::TripleCoinsCallback() {
+    // An advertising network may report one video twice (closed, and rewarded, in either order). The first report
+    // settles the press: it announces, and it starts the next round. A reward that arrives after the close is still
+    // paid and announced, but starts no second round; anything after the reward is ignored.
+    enum class Settled { No, Closed, Rewarded };
+    auto settled = std::make_shared<Settled>(Settled::No);
+    return [self = handleAs<UIManager>(), settled](bool finished) {
+        UIManager* ui = self.Get();
+        if (!ui || *settled == Settled::Rewarded || (*settled == Settled::Closed && !finished)) return;
+        const int32_t added = ui->addedCoinsValue_;
+        const bool first = *settled == Settled::No;
+        if (finished) {
+            ui->GrantCoins(2 * added);
+            ui->ShowGainedCoinsPanel(first ? 3 * added : 2 * added);
+            *settled = Settled::Rewarded;
+        } else {
+            ui->ShowGainedCoinsPanel(added);
+            *settled = Settled::Closed;
+        }
+        if (first) ui->StartRoutine(ui->ContinueLevelsAfterAnimation());
+    };
+}
+
+void UIManager::OnReportLevelPress() {
+    if (const LevelController* levels = LevelController::Instance())
+        GA_EventsManager::ReportLevel(levels->currentLevelIndex);
+}
+
+void UIManager::OnLoseButtonPress() {
+    if (LevelController* levels = LevelController::Instance()) levels->PlayGame();
+}
+
+void UIManager::OnSponsorGetMoneyButtonPress() {
+    GrantCoins(kSponsorReward);
+    UpdateUI();
+    ShowGainedCoinsPanel(kSponsorReward);
+}
+
+engine::Routine UIManager::ContinueLevelsAfterAnimation() {
+    const double t0 = engine().clock().time;
+    const Handle<GameServices> services = [this] {
+        GameServices* found = GameServices::Of(engine());
+        return found ? found->handleAs<GameServices>() : Handle<GameServices>();
+    }();
+    // Named rather than awaited as a temporary: g++ 12 can destroy a co_await operand's temporaries twice.
+    const engine::UntilWait animationOrTap([this, t0, services] {
+        if (engine().clock().time > t0 + kContinueAtMost) return true;
+        const GameServices* input = services.Get();
+        return input && input->input().pointerWentDown();
+    });
+    co_await animationOrTap;
+    co_await engine::ScaledSecondsWait(kContinueDelay);
+    if (LevelController* levels = LevelController::Instance()) levels->PlayGame();
+}
+
+// --- sound switches
+
+void UIManager::ToggleMusic() {
+    if (SaveData* record = Record()) record->music = !record->music;
+    UpdateUI();
+    SetMusic();
+}
+
+void UIManager::ToggleSFX() {
+    if (SaveData* record = Record()) record->sound = !record->sound;
+    UpdateUI();
+    SetSFX();
+}
+
+void UIManager::SetMusic() { ApplySwitch("Music Volume", &SaveData::music); }
+void UIManager::SetSFX() { ApplySwitch("SFX Volume", &SaveData::sound); }
+
+void UIManager::ApplySwitch(std::string_view parameter, bool SaveData::*flag) {
+    if (!audioMixer) {
+        engine().log().Error("UIManager: audioMixer is not set, so \"" + std::string(parameter) + "\" stays as it is");
+        return;
+    }
+    if (engine().clock().time > kFadeAfter) {
+        auto fade = std::make_shared<CorvelTools::Timer_DeltaTimeEventEntry>();
+        fade->duration = kFadeSeconds;
+        // The switch is read afresh at every step, so two quick flips both end on the latest one.
+        fade->methodToCall = [mixer = audioMixer, name = std::string(parameter), flag](float p) {
+            engine::AudioMixer* target = mixer.Get();
+            const SaveData* record = Record();
+            if (!target || !record) return;
+            target->SetFloat(name, record->*flag ? Lerp(kMutedDecibels, 0, p) : Lerp(0, kMutedDecibels, p));
+        };
+        CorvelTools::EventManagerTools::StartEvent(std::move(fade));
+        return;
+    }
+    const SaveData* record = Record();
+    if (!record) return;
+    audioMixer->SetFloat(parameter, record->*flag ? 0 : kMutedDecibels);
+}
+
+}  // namespace game
