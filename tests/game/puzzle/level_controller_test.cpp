@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -95,6 +96,8 @@ struct ProgressCase {
     int records;
     float countdown;
     bool tutorial;
+
+    friend void PrintTo(const ProgressCase& c, std::ostream* out) { *out << c.records << " records"; }
 };
 
 class CountdownByProgressTest : public LevelControllerTest, public ::testing::WithParamInterface<ProgressCase> {};
@@ -135,6 +138,8 @@ TEST_F(LevelControllerTest, StartLevelRefusesAnIndexOutsideTheCatalogue) {
 struct HoldCase {
     const char* name;
     void (*hold)(LevelController&, bool on);
+
+    friend void PrintTo(const HoldCase& c, std::ostream* out) { *out << c.name; }
 };
 
 class CountdownHoldTest : public LevelControllerTest, public ::testing::WithParamInterface<HoldCase> {};

@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,8 @@ struct ChoiceCase {
     std::vector<int32_t> levels;
     std::vector<LevelSaveData> records;
     std::vector<int32_t> candidates;
+
+    friend void PrintTo(const ChoiceCase& c, std::ostream* out) { *out << c.what; }
 };
 
 class PuzzleChoiceTest : public ::testing::TestWithParam<ChoiceCase> {};
