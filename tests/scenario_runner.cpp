@@ -12,9 +12,14 @@
 //   #scene-dir DIR          pass --scene-dir DIR (relative to the script's folder)
 //   #driver probe           run PROBE_DRIVER (the driver with the test components registered) instead of KALIMOR
 //   #stdin                  feed the script on standard input instead of --script FILE
-//   #exit N                 the expected exit status (default 0; may also come last)
+//   #exit N                 the expected exit status of the session it stands in (default 0; may also come last)
 // Every non-comment line must get exactly one reply, in order, until the session ends (`quit`, or frames that reply
 // "quit": true); nothing after that is answered, and standard output holds nothing but replies.
+//
+// A script may play several sessions one after the other on the same saved data, as a player who quits and comes
+// back: each `#session` line ends the session before it (if it has commands) and starts a new one. Every session of
+// such a script runs its own driver with the header's options and --data-dir set to one folder that the runner makes
+// for the script and removes at the end.
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -55,13 +60,20 @@ struct Command {
     std::vector<Expectation> expectations;
 };
 
-struct Script {
+// One run of the driver.
+struct Session {
+    int line = 0;  // where it starts
     std::vector<Command> commands;
+    int exitStatus = 0;
+    std::string text;  // its own lines (comments too), as the driver reads them
+};
+
+struct Script {
+    std::vector<Session> sessions;
     std::vector<std::string> extraArgs;
     bool probe = false;
     bool viaStdin = false;
-    int exitStatus = 0;
-    std::string text;
+    bool sharedData = false;  // `#session` was used: every session gets the same data folder
 };
 
 struct Failures {
@@ -96,17 +108,26 @@ bool LoadScript(const std::filesystem::path& file, Script& script, Failures& fai
     }
     std::stringstream buffer;
     buffer << in.rdbuf();
-    script.text = buffer.str();
-    std::istringstream lines(script.text);
+    std::istringstream lines(buffer.str());
     std::string raw;
     int number = 0;
     bool ok = true;
+    bool anyCommand = false;  // header directives stop at the script's first command
+    script.sessions.push_back({1, {}, 0, {}});
     while (std::getline(lines, raw)) {
         ++number;
         const std::string line = Trim(raw);
+        if (Directive(line, "session")) {
+            script.sharedData = true;
+            if (!script.sessions.back().commands.empty()) script.sessions.push_back({number, {}, 0, {}});
+            continue;
+        }
+        Session& session = script.sessions.back();
+        session.text += raw + "\n";
         if (line.empty()) continue;
         if (line[0] != '#') {
-            script.commands.push_back({number, raw, {}});
+            session.commands.push_back({number, raw, {}});
+            anyCommand = true;
             continue;
         }
         using Kind = Expectation::Kind;
@@ -117,8 +138,9 @@ bool LoadScript(const std::filesystem::path& file, Script& script, Failures& fai
             const auto arg = Directive(line, name);
             if (!arg) continue;
             isExpectation = true;
-            if (script.commands.empty()) {
-                failures.Add(number, std::string("#") + name + " before any command");
+            if (session.commands.empty()) {
+                failures.Add(number, std::string("#") + name + " before any command" +
+                                         (anyCommand ? " of its session" : ""));
                 ok = false;
                 break;
             }
@@ -132,14 +154,14 @@ bool LoadScript(const std::filesystem::path& file, Script& script, Failures& fai
                     break;
                 }
             }
-            script.commands.back().expectations.push_back(std::move(e));
+            session.commands.back().expectations.push_back(std::move(e));
             break;
         }
         if (isExpectation) {
             continue;
         } else if (auto status = Directive(line, "exit")) {
-            script.exitStatus = std::atoi(status->c_str());
-        } else if (!script.commands.empty()) {
+            session.exitStatus = std::atoi(status->c_str());
+        } else if (anyCommand) {
             continue;  // a plain comment between commands
         } else if (auto seed = Directive(line, "seed")) {
             script.extraArgs.insert(script.extraArgs.end(), {"--seed", *seed});
@@ -154,6 +176,10 @@ bool LoadScript(const std::filesystem::path& file, Script& script, Failures& fai
         } else if (Directive(line, "stdin")) {
             script.viaStdin = true;
         }
+    }
+    if (script.sessions.back().commands.empty() && script.sessions.size() > 1) {
+        failures.Add(script.sessions.back().line, "#session with no command after it");
+        ok = false;
     }
     return ok;
 }
@@ -290,48 +316,52 @@ bool EndsSession(const Command& command, const json& reply) {
     return parsed.is_object() && parsed.value("do", json()) == "quit";
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-    if (argc < 3 || argc > 4) {
-        std::cerr << "usage: scenario_runner KALIMOR SCRIPT [PROBE_DRIVER]\n";
-        return 2;
+// The folder a multi-session script's sessions share, removed when the run is over.
+class TempFolder {
+public:
+    TempFolder() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "kalimor-scenario-XXXXXX").string();
+        if (mkdtemp(pattern.data())) path_ = pattern;
     }
-    const std::filesystem::path scriptFile = argv[2];
-    Failures failures{scriptFile.filename().string()};
-    Script script;
-    if (!LoadScript(scriptFile, script, failures)) return 1;
-    if (script.probe && argc < 4) {
-        failures.Add(0, "the script wants the probe driver, and none was given");
-        return 1;
+    ~TempFolder() {
+        std::error_code ec;
+        if (!path_.empty()) std::filesystem::remove_all(path_, ec);
     }
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
+    const std::filesystem::path& path() const { return path_; }
 
-    std::vector<std::string> args = {script.probe ? argv[3] : argv[1], "--headless"};
-    args.insert(args.end(), script.extraArgs.begin(), script.extraArgs.end());
-    if (!script.viaStdin) args.insert(args.end(), {"--script", scriptFile.string()});
-    const Run run = Execute(args, script.viaStdin ? &script.text : nullptr);
+private:
+    std::filesystem::path path_;
+};
 
+// Runs one session's driver and checks its replies; returns how many replies it checked.
+size_t PlaySession(const Session& session, const std::vector<std::string>& args, bool viaStdin, Failures& failures) {
+    const Run run = Execute(args, viaStdin ? &session.text : nullptr);
     auto dumpStderr = [&] {
-        std::cerr << "--- driver standard error ---\n" << run.err << (run.err.empty() || run.err.back() == '\n' ? "" : "\n");
+        std::cerr << "--- driver standard error (session from line " << session.line << ") ---\n"
+                  << run.err << (run.err.empty() || run.err.back() == '\n' ? "" : "\n");
     };
+    const int before = failures.count;
     if (run.timedOut) {
-        failures.Add(0, "the driver did not finish within 120 s");
+        failures.Add(session.line, "the driver did not finish within 120 s");
         dumpStderr();
-        return 1;
+        return 0;
     }
-    if (run.signal) failures.Add(0, "the driver was ended by signal " + std::to_string(run.signal));
+    if (run.signal) failures.Add(session.line, "the driver was ended by signal " + std::to_string(run.signal));
 
     std::vector<std::string> lines;
     {
         std::istringstream out(run.out);
         std::string line;
         while (std::getline(out, line)) lines.push_back(line);
-        if (!run.out.empty() && run.out.back() != '\n') failures.Add(0, "standard output does not end with a newline");
+        if (!run.out.empty() && run.out.back() != '\n')
+            failures.Add(session.line, "standard output does not end with a newline");
     }
 
     size_t reply = 0;
     bool ended = false;
-    for (const Command& command : script.commands) {
+    for (const Command& command : session.commands) {
         if (ended) break;
         if (reply >= lines.size()) {
             failures.Add(command.line, "no reply to " + command.text);
@@ -384,18 +414,68 @@ int main(int argc, char** argv) {
         }
         ended = EndsSession(command, actual);
     }
-    for (; reply < lines.size(); ++reply)
-        failures.Add(0, std::string(ended ? "a line after the session ended: " : "a line that answers no command: ") +
-                            lines[reply]);
-    if (!run.signal && run.status != script.exitStatus)
-        failures.Add(0, "exit status " + std::to_string(run.status) + ", expected " + std::to_string(script.exitStatus));
+    for (size_t extra = reply; extra < lines.size(); ++extra)
+        failures.Add(session.line, std::string(ended ? "a line after the session ended: " : "a line that answers no command: ") +
+                                       lines[extra]);
+    if (!run.signal && run.status != session.exitStatus)
+        failures.Add(session.line, "exit status " + std::to_string(run.status) + ", expected " +
+                                       std::to_string(session.exitStatus));
+    if (failures.count > before) dumpStderr();
+    return reply;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 3 || argc > 4) {
+        std::cerr << "usage: scenario_runner KALIMOR SCRIPT [PROBE_DRIVER]\n";
+        return 2;
+    }
+    const std::filesystem::path scriptFile = argv[2];
+    Failures failures{scriptFile.filename().string()};
+    Script script;
+    if (!LoadScript(scriptFile, script, failures)) return 1;
+    if (script.probe && argc < 4) {
+        failures.Add(0, "the script wants the probe driver, and none was given");
+        return 1;
+    }
+
+    std::vector<std::string> args = {script.probe ? argv[3] : argv[1], "--headless"};
+    args.insert(args.end(), script.extraArgs.begin(), script.extraArgs.end());
+    std::optional<TempFolder> shared;
+    if (script.sharedData) {
+        shared.emplace();
+        if (shared->path().empty()) {
+            failures.Add(0, std::string("cannot make a folder for the sessions' data: ") + std::strerror(errno));
+            return 1;
+        }
+        args.insert(args.end(), {"--data-dir", (shared->path() / "data").string()});
+    }
+
+    size_t replies = 0;
+    for (size_t i = 0; i < script.sessions.size(); ++i) {
+        const Session& session = script.sessions[i];
+        std::vector<std::string> sessionArgs = args;
+        if (!script.viaStdin) {
+            // One session is the script itself; several each get a file of their own lines.
+            std::filesystem::path file = scriptFile;
+            if (script.sharedData) {
+                file = shared->path() / ("session-" + std::to_string(i + 1) + ".jsonl");
+                std::ofstream(file, std::ios::binary) << session.text;
+            }
+            sessionArgs.insert(sessionArgs.end(), {"--script", file.string()});
+        }
+        replies += PlaySession(session, sessionArgs, script.viaStdin, failures);
+    }
 
     if (failures.count > 0) {
-        dumpStderr();
         std::cerr << failures.count << " failure(s)\n";
         return 1;
     }
-    std::cout << scriptFile.filename().string() << ": " << reply << " replies as expected, exit status "
-              << run.status << "\n";
+    std::cout << scriptFile.filename().string() << ": " << replies << " replies as expected";
+    if (script.sessions.size() > 1)
+        std::cout << " in " << script.sessions.size() << " sessions\n";
+    else
+        std::cout << ", exit status " << script.sessions.front().exitStatus << "\n";
     return 0;
 }
