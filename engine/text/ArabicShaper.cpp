@@ -16,7 +16,8 @@ namespace {
 constexpr char32_t kLigatureFiller = 0xFEFF;
 
 bool IsArabicMark(char32_t c) {
-    return (c >= 0x064B && c <= 0x065F) || c == 0x0670 || (c >= 0x06D6 && c <= 0x06ED);
+    return (c >= 0x0610 && c <= 0x061A) || (c >= 0x064B && c <= 0x065F) || c == 0x0670 ||
+           (c >= 0x06D6 && c <= 0x06ED);
 }
 
 std::vector<FriBidiChar> CodePoints(const std::u16string& units) {
@@ -25,7 +26,8 @@ std::vector<FriBidiChar> CodePoints(const std::u16string& units) {
     for (size_t i = 0; i < units.size(); ++i) {
         char32_t c = units[i];
         // Well-formed after the conversion, so a high surrogate is always followed by its low one.
-        if (c >= 0xD800 && c <= 0xDBFF && i + 1 < units.size()) c = 0x10000 + ((c - 0xD800) << 10) + (units[++i] - 0xDC00);
+        if (c >= 0xD800 && c <= 0xDBFF && i + 1 < units.size())
+            c = 0x10000 + ((c - 0xD800) << 10) + (units[++i] - 0xDC00);
         out.push_back(c);
     }
     return out;
@@ -46,7 +48,8 @@ bool ShapeLine(const std::vector<FriBidiChar>& line, FriBidiParType& direction, 
 
 }  // namespace
 
-std::optional<std::string> ShapeArabic(std::string_view logical, const ArabicShapeOptions& options, std::string* error) {
+std::optional<std::string> ShapeArabic(std::string_view logical, const ArabicShapeOptions& options,
+                                       std::string* error) {
     std::string why;
     std::optional<std::u16string> units = Utf8ToUtf16(logical, &why);
     if (!units) {

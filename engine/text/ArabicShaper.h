@@ -13,7 +13,8 @@
 namespace engine {
 
 struct ArabicShapeOptions {
-    // Harakat and the other combining marks of Arabic (U+064B..U+065F, U+0670, U+06D6..U+06ED) are dropped.
+    // Harakat and the other combining marks of Arabic (U+0610..U+061A, U+064B..U+065F, U+0670, U+06D6..U+06ED)
+    // are dropped.
     bool hideDiacritics = false;
     // ASCII digits become Arabic-Indic ones (U+0660..U+0669).
     bool arabicIndicDigits = false;

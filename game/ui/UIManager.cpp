@@ -177,7 +177,8 @@ void UIManager::SlideInScreen(Handle<Animator> screen) {
         if (screen == ui->lastScreen_) {
             ui->lastScreen_ = ui->lastBeforeScreen_ ? ui->lastBeforeScreen_ : screen;
         } else {
-            ui->lastBeforeScreen_ = ui->lastScreen_ ? ui->lastScreen_ : (ui->currentScreen ? ui->currentScreen : screen);
+            const Handle<Animator>& shownBefore = ui->currentScreen ? ui->currentScreen : screen;
+            ui->lastBeforeScreen_ = ui->lastScreen_ ? ui->lastScreen_ : shownBefore;
             ui->lastScreen_ = ui->currentScreen ? ui->currentScreen : screen;
         }
         ui->currentScreen = screen;

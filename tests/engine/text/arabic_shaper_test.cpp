@@ -47,6 +47,7 @@ TEST(ArabicShaper, WritesArabicIndicDigitsAndHidesDiacriticsWhenAsked) {
     EXPECT_EQ(Shape("مرحلة 25", message), Utf8(u"\u0662\u0665 \uFE94\uFEE0\uFea3\uFEae\uFEe3"));
     // kaf initial, teh medial, beh final: the fathas are gone and no longer split anything
     EXPECT_EQ(Shape("كَتَبَ", message), Utf8(u"\uFE90\uFE98\uFEDB"));
+    EXPECT_EQ(Shape("مُحَمَّدٌ", message), Shape("محمد"));  // damma, fatha, shadda, dammatan
     // Without the options both stay.
     EXPECT_EQ(Shape("25"), "25");
     EXPECT_NE(Shape("كَتَبَ").find("\u064E"), std::string::npos);

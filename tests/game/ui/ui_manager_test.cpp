@@ -54,7 +54,8 @@ TEST_F(UIManagerTest, SlidingInSetsThePausedFlagFromTheNameAfterAFifthOfASecond)
     const Case cases[] = {{"Gameplay", false, true}, {"Settings", true, false}, {"GameOver", false, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        engine::Animator& screen = c.name == "Gameplay" ? *gameplay : c.name == "Settings" ? *settings : Screen(c.name, false);
+        engine::Animator& screen =
+            c.name == "Gameplay" ? *gameplay : c.name == "Settings" ? *settings : Screen(c.name, false);
         GameManager::IsWideScreen = true;
         GameManager::IsGamePaused = !c.paused;
         screen.SetBool("IsWideScreen", false);
