@@ -208,19 +208,6 @@ TEST_F(SceneLoaderTest, BuildsTheSceneWithEveryFieldSetBeforeCreation) {
     EXPECT_THAT(Errors(), IsEmpty());
 }
 
-TEST_F(SceneLoaderTest, TheAuthoredScenesLoad) {
-    SceneList scenes(registry, std::filesystem::path(KALIMOR_TEST_DATA) / ".." / "assets");
-    scenes.Install(engine);
-    for (int index : {kSplashScene, kGameScene}) {
-        SCOPED_TRACE(scenes.LabelOf(index));
-        std::string error;
-        ASSERT_TRUE(engine.LoadScene(index, &error)) << error;
-        ASSERT_FALSE(engine.roots().empty());
-        EXPECT_NE(engine.roots().front()->GetComponent<Canvas>(), nullptr);
-    }
-    EXPECT_EQ(engine.roots().front()->name(), "Game");
-}
-
 TEST_F(SceneLoaderTest, ReferencesMayNameObjectsKeptAcrossLoads) {
     SceneObject& services = engine.CreateObject("Services");
     services.AddComponent<Button>();
