@@ -147,15 +147,19 @@ const ComponentTypeInfo* Registry::StaticTypeOrError(std::string_view typeName, 
     return type;
 }
 
+const FieldInfo* Registry::FieldOrError(const ComponentTypeInfo& type, std::string_view field, std::string* error) const {
+    const FieldInfo* f = type.FindField(field);
+    if (!f)
+        SetError(error, std::string(type.name) + " has no field \"" + std::string(field) + "\"" +
+                            (type.FindStaticField(field) ? " (it is static: leave out the target)" : ""));
+    return f;
+}
+
 bool Registry::Get(const Component& component, std::string_view field, nlohmann::json* out, std::string* error) const {
     const ComponentTypeInfo* type = TypeOrError(component, error);
     if (!type) return false;
-    const FieldInfo* f = type->FindField(field);
-    if (!f) {
-        SetError(error, std::string(type->name) + " has no field \"" + std::string(field) + "\"" +
-                            (type->FindStaticField(field) ? " (it is static: leave out the target)" : ""));
-        return false;
-    }
+    const FieldInfo* f = FieldOrError(*type, field, error);
+    if (!f) return false;
     return GetField(*f, static_cast<const void*>(&component), type->name, out, error);
 }
 
@@ -163,12 +167,8 @@ bool Registry::Set(Component& component, std::string_view field, const nlohmann:
                    const ObjectResolver* resolve, std::string* error) const {
     const ComponentTypeInfo* type = TypeOrError(component, error);
     if (!type) return false;
-    const FieldInfo* f = type->FindField(field);
-    if (!f) {
-        SetError(error, std::string(type->name) + " has no field \"" + std::string(field) + "\"" +
-                            (type->FindStaticField(field) ? " (it is static: leave out the target)" : ""));
-        return false;
-    }
+    const FieldInfo* f = FieldOrError(*type, field, error);
+    if (!f) return false;
     return SetField(*f, static_cast<void*>(&component), type->name, value, resolve, error);
 }
 

@@ -137,6 +137,7 @@ private:
     void AddName(const ComponentTypeInfo& info);
     const ComponentTypeInfo* TypeOrError(const Component& component, std::string* error) const;
     const ComponentTypeInfo* StaticTypeOrError(std::string_view typeName, std::string* error) const;
+    const FieldInfo* FieldOrError(const ComponentTypeInfo& type, std::string_view field, std::string* error) const;
 
     TypeSlots slots_;
     std::unordered_map<std::string_view, const ComponentTypeInfo*> byName_;
