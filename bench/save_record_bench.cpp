@@ -1,0 +1,101 @@
+// Saving the player's record with 10,000 progress entries durably through SaveDataManager and the preference store,
+// against its two parts done plainly: nlohmann-json turning the same record into its text (the value built from the
+// record and dumped, as plain nlohmann code does it), and one durable store write of a text of that size. The save
+// should cost little more than those two together.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "app/driver/TempDir.h"
+#include "engine/core/Engine.h"
+#include "engine/store/PreferenceStore.h"
+#include "game/GameServices.h"
+#include "game/save/SaveData.h"
+#include "game/save/SaveDataManager.h"
+
+namespace {
+
+using nlohmann::json;
+
+// Every third puzzle lost, in the order played.
+game::SaveData Progress(int64_t entries) {
+    game::SaveData save;
+    for (int64_t i = 0; i < entries; ++i) save.levelSaveDatas.push_back({static_cast<int32_t>(i), i % 3 != 0});
+    return save;
+}
+
+json AsJson(const game::SaveData& save) {
+    json records = json::array();
+    for (const game::LevelSaveData& r : save.levelSaveDatas)
+        records.push_back({{"levelIndex", r.levelIndex}, {"wonLevel", r.wonLevel}});
+    return {{"sound", save.sound}, {"music", save.music}, {"levelSaveDatas", std::move(records)}, {"coins", save.coins},
+            {"noAds", save.noAds}, {"doubleTime", save.doubleTime}, {"infiniteHints", save.infiniteHints}};
+}
+
+// A store in a folder of its own; the error is set when either cannot be made.
+struct TempStore {
+    std::optional<app::TempDir> dir;
+    std::unique_ptr<engine::PreferenceStore> store;
+    std::string error;
+
+    TempStore() {
+        dir = app::TempDir::Create("kalimor-bench-", &error);
+        if (dir) store = engine::PreferenceStore::Open(dir->path() / "prefs.sqlite", &error);
+    }
+};
+
+void BM_SaveRecord(benchmark::State& state) {
+    TempStore temp;
+    if (!temp.store) {
+        state.SkipWithError(temp.error.c_str());
+        return;
+    }
+    engine::Engine engine;
+    game::GameServices::Install(engine, *temp.store);
+    auto& manager = engine.CreateObject("SaveDataManager").AddComponent<game::SaveDataManager>();
+    game::SaveData& record = manager.SaveData();
+    record = Progress(state.range(0));
+    for (auto _ : state) {
+        // A change each time, as at every real save moment after play.
+        ++record.coins;
+        if (!manager.Save()) {
+            state.SkipWithError("the save failed");
+            break;
+        }
+    }
+}
+BENCHMARK(BM_SaveRecord)->Arg(10000);
+
+void BM_JsonDump(benchmark::State& state) {
+    game::SaveData record = Progress(state.range(0));
+    for (auto _ : state) {
+        ++record.coins;
+        std::string text = AsJson(record).dump();
+        benchmark::DoNotOptimize(text.data());
+    }
+}
+BENCHMARK(BM_JsonDump)->Arg(10000);
+
+void BM_PrefsWrite(benchmark::State& state) {
+    TempStore temp;
+    if (!temp.store) {
+        state.SkipWithError(temp.error.c_str());
+        return;
+    }
+    std::string text = AsJson(Progress(state.range(0))).dump();
+    for (auto _ : state) {
+        text.back() = text.back() == '}' ? ' ' : '}';  // a different text each time, of the same size
+        temp.store->SetString("SaveData", text);
+        if (!temp.store->Save()) {
+            state.SkipWithError("the write failed");
+            break;
+        }
+    }
+}
+BENCHMARK(BM_PrefsWrite)->Arg(10000);
+
+}  // namespace
