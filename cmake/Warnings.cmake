@@ -1,6 +1,11 @@
 # Warnings are errors when CI is set, so a warning never lands.
 function(kalimor_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic)
+  # g++ 12 reports -Wrestrict inside the standard library's string code at -O2 and above (GCC bug 105329), for
+  # ordinary string concatenation; it says nothing about our code.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+    target_compile_options(${target} PRIVATE -Wno-restrict)
+  endif()
   if(DEFINED ENV{CI} AND NOT "$ENV{CI}" STREQUAL "" AND NOT "$ENV{CI}" STREQUAL "false")
     target_compile_options(${target} PRIVATE -Werror)
   endif()
