@@ -18,6 +18,7 @@ void RecordWaitCondition(RoutineState& state, const std::function<bool()>* predi
         state.awaited = *awaited;
     else
         state.awaited.reset();
+    state.holdsCondition = state.predicate != nullptr || state.awaited != nullptr;
 }
 
 std::coroutine_handle<> Routine::NestedAwaiter::await_suspend(Handle parent) noexcept {

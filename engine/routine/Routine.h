@@ -118,6 +118,7 @@ struct RoutineState {
     bool done = false;
     bool stopped = false;
     bool running = false;
+    bool holdsCondition = false;  // predicate or awaited is set: kept beside the hot fields so most waits skip both
     uint64_t requestTick = 0;
     int64_t requestFrame = 0;
     double deadline = 0;
@@ -146,7 +147,7 @@ inline void Routine::WaitAwaiter::await_suspend(Handle waiting) noexcept {
     else if (kind == WaitKind::RealSeconds)
         state.deadline = state.clock->unscaledTime + seconds;
     // Most waits carry neither a predicate nor a routine, and neither did the one before: nothing more to do.
-    if (predicate || awaited || state.predicate || state.awaited) [[unlikely]]
+    if (predicate || awaited || state.holdsCondition) [[unlikely]]
         RecordWaitCondition(state, predicate, awaited);
 }
 

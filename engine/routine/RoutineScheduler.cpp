@@ -54,6 +54,7 @@ void RoutineScheduler::Finish(RoutineState& state) {
     --live_;
     state.predicate = nullptr;
     state.awaited.reset();
+    state.holdsCondition = false;
     state.top.Reset();
     needsCompact_ = true;
 }
