@@ -1,7 +1,7 @@
 // Saving the player's record with 10,000 progress entries durably through SaveDataManager and the preference store,
-// against its two parts done plainly: nlohmann-json turning the same record into its text (the value built from the
-// record and dumped, as plain nlohmann code does it), and one durable store write of a text of that size. The save
-// should cost little more than those two together.
+// against its two parts done plainly: nlohmann-json writing the same data as text, and one durable store write of a
+// text of that size. The save (the record turned into text, then written) should cost little more than those two
+// together.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -70,11 +70,11 @@ void BM_SaveRecord(benchmark::State& state) {
 }
 BENCHMARK(BM_SaveRecord)->Arg(10000);
 
+// Only nlohmann's dump of the data to compact text: the json value is built once, outside the timed loop.
 void BM_JsonDump(benchmark::State& state) {
-    game::SaveData record = Progress(state.range(0));
+    const json value = AsJson(Progress(state.range(0)));
     for (auto _ : state) {
-        ++record.coins;
-        std::string text = AsJson(record).dump();
+        std::string text = value.dump();
         benchmark::DoNotOptimize(text.data());
     }
 }
