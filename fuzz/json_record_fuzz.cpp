@@ -1,5 +1,6 @@
 // Feeds arbitrary bytes through the depth-limited parser and the record reader. Besides not crashing, every text that
-// reads as a record must write back to text that reads as the same record and writes identically again.
+// reads as a record must write back to text that reads as the same record and writes identically again, and the
+// direct writer's text must be the json value path's (ToJson, then nlohmann's dump) byte for byte.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -58,6 +59,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return 0;
     }
     const std::string written = engine::ToJsonText(save);
+    if (written != engine::ToJson(save).dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace))
+        std::abort();
     fuzz_record::Save again;
     if (!engine::FromJsonText(written, again, &error)) std::abort();
     if (!(again == save)) std::abort();

@@ -24,6 +24,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/json/JsonTextWriter.h"
 #include "engine/json/ParseJson.h"
 #include "engine/json/Record.h"
 
@@ -98,6 +99,41 @@ nlohmann::ordered_json ToValue(const V& value) {
         std::apply([&](const auto&... field) { ((object[field.name] = ToValue(value.*(field.member))), ...); },
                    RecordFields<V>());
         return object;
+    }
+}
+
+// The same value as ToValue gives, written as text without building it: each branch mirrors ToValue's.
+template <class V>
+void WriteValue(JsonTextWriter& writer, const V& value) {
+    static_assert(Field<V>, "this field type cannot be written as JSON");
+    if constexpr (std::same_as<V, bool>) {
+        writer.Bool(value);
+    } else if constexpr (std::same_as<V, std::string>) {
+        writer.String(value);
+    } else if constexpr (Integer<V>) {
+        if constexpr (std::is_signed_v<V>) writer.Signed(static_cast<int64_t>(value));
+        else writer.Unsigned(static_cast<uint64_t>(value));
+    } else if constexpr (std::is_enum_v<V>) {
+        WriteValue(writer, static_cast<std::underlying_type_t<V>>(value));
+    } else if constexpr (std::floating_point<V>) {
+        if (!std::isfinite(value)) writer.Null();
+        else if constexpr (std::same_as<V, float>) writer.Number(ShortestAsDouble(value));
+        else writer.Number(static_cast<double>(value));
+    } else if constexpr (kIsVector<V>) {
+        writer.BeginArray();
+        for (const auto& item : value) WriteValue<typename V::value_type>(writer, item);
+        writer.EndArray();
+    } else if constexpr (kIsOptional<V>) {
+        if (value) WriteValue(writer, *value);
+        else writer.Null();
+    } else {
+        writer.BeginObject();
+        std::apply(
+            [&](const auto&... field) {
+                ((writer.Key(field.name), WriteValue(writer, value.*(field.member))), ...);
+            },
+            RecordFields<V>());
+        writer.EndObject();
     }
 }
 
@@ -208,9 +244,13 @@ nlohmann::ordered_json ToJson(const T& record) {
 }
 
 // Compact text; text fields that are not valid UTF-8 have the bad bytes replaced by U+FFFD rather than failing.
+// Written directly, byte for byte what ToJson(record).dump(-1, ' ', false, error_handler_t::replace) gives, at a
+// fraction of the cost. `buffer` is only storage to reuse (its contents are dropped): pass the last text back.
 template <Record T>
-std::string ToJsonText(const T& record) {
-    return ToJson(record).dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+std::string ToJsonText(const T& record, std::string buffer = {}) {
+    JsonTextWriter writer(std::move(buffer));
+    record_json::WriteValue(writer, record);
+    return std::move(writer).Text();
 }
 
 template <Record T>
