@@ -12,6 +12,7 @@
 
 #include "app/driver/TempDir.h"
 #include "engine/core/Engine.h"
+#include "engine/json/RecordJson.h"
 #include "engine/store/PreferenceStore.h"
 #include "game/GameServices.h"
 #include "game/save/SaveData.h"
@@ -79,6 +80,16 @@ void BM_JsonDump(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_JsonDump)->Arg(10000);
+
+// The record's own writer (ToJsonText) on the same record, into fresh memory each time like the dump, to set beside it.
+void BM_RecordJsonText(benchmark::State& state) {
+    const game::SaveData record = Progress(state.range(0));
+    for (auto _ : state) {
+        std::string text = engine::ToJsonText(record);
+        benchmark::DoNotOptimize(text.data());
+    }
+}
+BENCHMARK(BM_RecordJsonText)->Arg(10000);
 
 void BM_PrefsWrite(benchmark::State& state) {
     TempStore temp;

@@ -101,28 +101,35 @@ void SaveDataManager::BackUpDamaged(engine::PreferenceStore& store, const std::s
     engine().log().Error(line);
 }
 
-bool SaveDataManager::Write(const std::string& text) {
-    engine::PreferenceStore* store = Store();
-    if (!store) return false;
-    store->SetString(kKey, text);
-    if (!store->Save()) return false;
-    lastDurable_ = text;
-    return true;
+bool SaveDataManager::Write(std::string text) {
+    bool durable = false;
+    if (engine::PreferenceStore* store = Store()) {
+        store->SetString(kKey, text);
+        durable = store->Save();
+    }
+    // The text that is no longer needed keeps its memory for the next save: a large save written into fresh memory
+    // each time costs more in page faults than in writing.
+    if (durable) std::swap(lastDurable_, text);
+    spare_ = std::move(text);
+    return durable;
 }
 
 bool SaveDataManager::Save() {
     if (!saveData_) Load();
-    return Write(engine::ToJsonText(*saveData_));
+    return Write(engine::ToJsonText(*saveData_, std::move(spare_)));
 }
 
 bool SaveDataManager::SaveNow() {
     if (!saveData_) Load();
     engine::PreferenceStore* store = Store();
     if (!store) return false;
-    std::string text = engine::ToJsonText(*saveData_);
+    std::string text = engine::ToJsonText(*saveData_, std::move(spare_));
     // Nothing changed since the last durable write (and no one replaced the stored text): no disk work at all.
-    if (text == lastDurable_ && store->GetString(kKey) == text) return true;
-    return Write(text);
+    if (text == lastDurable_ && store->GetString(kKey) == text) {
+        spare_ = std::move(text);
+        return true;
+    }
+    return Write(std::move(text));
 }
 
 }  // namespace game

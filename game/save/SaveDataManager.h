@@ -64,7 +64,7 @@ private:
     engine::PreferenceStore* Store() const;
     std::string FreeBackupKey(const engine::PreferenceStore& store) const;
     void BackUpDamaged(engine::PreferenceStore& store, const std::string& reason);
-    bool Write(const std::string& text);
+    bool Write(std::string text);
 
     static inline engine::Handle<SaveDataManager> instance_;
 
@@ -72,6 +72,7 @@ private:
     engine::Handle<GameServices> services_;
     engine::Subscription sceneLoaded_ = 0;
     std::string lastDurable_;  // the text of the last write that the store made durable
+    std::string spare_;        // memory of an earlier text, reused by the next one written
     std::string lastBackupKey_;
 };
 

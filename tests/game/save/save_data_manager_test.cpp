@@ -2,6 +2,7 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 #include <stdlib.h>
 
 #include <filesystem>
@@ -316,6 +317,26 @@ TEST_F(SaveDataManagerTest, SaveNowWritesDurablyAndSkipsTheDiskWhenNothingChange
     ASSERT_TRUE(store_->Save());
     ASSERT_TRUE(manager.SaveNow());
     EXPECT_THAT(DurableText().value_or(""), HasSubstr("\"coins\":260"));
+}
+
+TEST_F(SaveDataManagerTest, AFailedSaveIsNotTakenForDurableByTheNextSaveNow) {
+    SaveDataManager& manager = CreateManager();
+    ASSERT_TRUE(manager.Save());
+
+    // Another program holds the file, so the next save fails after the store's short wait.
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open((dir_ / "prefs.sqlite").c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    manager.SaveData().coins = 270;
+    EXPECT_FALSE(manager.Save());
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    ASSERT_THAT(storeErrors_, SizeIs(1));
+
+    // The store already holds the same text in memory; only the disk lacks it, and SaveNow() must write it.
+    ASSERT_TRUE(manager.SaveNow());
+    EXPECT_FALSE(store_->HasUnsavedChanges());
+    EXPECT_THAT(DurableText().value_or(""), HasSubstr("\"coins\":270"));
 }
 
 TEST_F(SaveDataManagerTest, WithoutServicesItSaysSoOnceAndStillYieldsARecord) {
