@@ -1,8 +1,7 @@
 #pragma once
 // Compact JSON text written straight into a string, value by value, with no json value built first. The bytes are
 // exactly those nlohmann-json's dump() gives for the same values (no indent, UTF-8 kept as is, bad UTF-8 replaced by
-// U+FFFD), so text written either way compares equal: the saved record is written this way and must not change
-// when a save is made by other code.
+// U+FFFD): saves written before were made by dump(), and an unchanged save is recognised by comparing texts.
 //
 // The caller gives the shape (Begin/End, a Key before each member); commas and colons are placed here.
 //
@@ -14,8 +13,8 @@
 //     std::string text = std::move(writer).Text();  // {"coins":250}
 #include <charconv>
 #include <cstddef>
-#include <cstring>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -27,7 +26,7 @@ public:
     JsonTextWriter() = default;
     // Writes into `buffer`, whose contents are dropped but whose memory is kept: a caller that writes texts of about
     // the same size again and again can hand back the last one and save the reallocations.
-    explicit JsonTextWriter(std::string buffer) : out_(std::move(buffer)) { out_.resize(out_.capacity()); }
+    explicit JsonTextWriter(std::string buffer) : out_(std::move(buffer)) {}
 
     void BeginObject() { Open('{'); }
     void EndObject() { Close('}'); }
@@ -37,10 +36,10 @@ public:
     void Key(std::string_view name) {
         Separate();
         if (NeedsNoEscape(name)) {
-            // The usual case, a field name: one copy, no byte-by-byte pass.
+            // The usual case, a field name: copied whole rather than byte by byte through the escaping.
             char* at = Room(name.size() + 3);
             at[0] = '"';
-            std::memcpy(at + 1, name.data(), name.size());
+            if (!name.empty()) std::memcpy(at + 1, name.data(), name.size());
             at[name.size() + 1] = '"';
             at[name.size() + 2] = ':';
             used_ += name.size() + 3;
@@ -122,7 +121,7 @@ private:
     }
     void AppendString(std::string_view text);
 
-    std::string out_;  // the text so far is its first used_ bytes; the rest is room already allocated
+    std::string out_;  // the text so far is its first used_ bytes; the rest is room, overwritten as the text grows
     size_t used_ = 0;
     bool needComma_ = false;  // a value was just finished, so the next key or value needs a comma before it
 };
