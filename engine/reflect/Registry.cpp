@@ -155,6 +155,13 @@ const FieldInfo* Registry::FieldOrError(const ComponentTypeInfo& type, std::stri
     return f;
 }
 
+const FieldInfo* Registry::StaticFieldOrError(const ComponentTypeInfo& type, std::string_view field,
+                                              std::string* error) const {
+    const FieldInfo* f = type.FindStaticField(field);
+    if (!f) SetError(error, std::string(type.name) + " has no static field \"" + std::string(field) + "\"");
+    return f;
+}
+
 bool Registry::Get(const Component& component, std::string_view field, nlohmann::json* out, std::string* error) const {
     const ComponentTypeInfo* type = TypeOrError(component, error);
     if (!type) return false;
@@ -189,11 +196,8 @@ bool Registry::GetStatic(std::string_view typeName, std::string_view field, nloh
                          std::string* error) const {
     const ComponentTypeInfo* type = StaticTypeOrError(typeName, error);
     if (!type) return false;
-    const FieldInfo* f = type->FindStaticField(field);
-    if (!f) {
-        SetError(error, std::string(type->name) + " has no static field \"" + std::string(field) + "\"");
-        return false;
-    }
+    const FieldInfo* f = StaticFieldOrError(*type, field, error);
+    if (!f) return false;
     return GetField(*f, nullptr, type->name, out, error);
 }
 
@@ -201,11 +205,8 @@ bool Registry::SetStatic(std::string_view typeName, std::string_view field, cons
                          const ObjectResolver* resolve, std::string* error) const {
     const ComponentTypeInfo* type = StaticTypeOrError(typeName, error);
     if (!type) return false;
-    const FieldInfo* f = type->FindStaticField(field);
-    if (!f) {
-        SetError(error, std::string(type->name) + " has no static field \"" + std::string(field) + "\"");
-        return false;
-    }
+    const FieldInfo* f = StaticFieldOrError(*type, field, error);
+    if (!f) return false;
     return SetField(*f, nullptr, type->name, value, resolve, error);
 }
 

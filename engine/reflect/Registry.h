@@ -138,6 +138,7 @@ private:
     const ComponentTypeInfo* TypeOrError(const Component& component, std::string* error) const;
     const ComponentTypeInfo* StaticTypeOrError(std::string_view typeName, std::string* error) const;
     const FieldInfo* FieldOrError(const ComponentTypeInfo& type, std::string_view field, std::string* error) const;
+    const FieldInfo* StaticFieldOrError(const ComponentTypeInfo& type, std::string_view field, std::string* error) const;
 
     TypeSlots slots_;
     std::unordered_map<std::string_view, const ComponentTypeInfo*> byName_;
