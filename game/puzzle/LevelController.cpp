@@ -139,12 +139,8 @@ void LevelController::StartLevel(int32_t index) {
 }
 
 void LevelController::WinLevel() {
-    std::vector<LevelSaveData>* records = Records();
+    std::vector<LevelSaveData>* records = RecordsOfCurrentPuzzle("WinLevel");
     if (!records) return;
-    if (!CurrentLevel()) {
-        engine().log().Error("WinLevel: no puzzle at catalogue index " + std::to_string(currentLevelIndex));
-        return;
-    }
     // The position played, never a search of the catalogue: equal entries are separate puzzles.
     const int64_t record = FindLevelRecord(*records, currentLevelIndex);
     GA_EventsManager::OnWinLevel(currentLevelIndex);
@@ -159,39 +155,27 @@ void LevelController::WinLevel() {
         ui->UpdateUI();
         ui->SetCoinsAddedValue(kWinCoins);
     }
-    ResetValues();
-    GameManager::IsGameRunning = false;
-    roundInProgress_ = false;
+    EndRound();
     if (engine::Button* offer = x3Coins.Get()) offer->interactable = AdvertisementManager::IsVideoReady();
     OnLevelWin.Raise();
 }
 
 void LevelController::LoseLevel() {
-    std::vector<LevelSaveData>* records = Records();
+    std::vector<LevelSaveData>* records = RecordsOfCurrentPuzzle("LoseLevel");
     if (!records) return;
-    if (!CurrentLevel()) {
-        engine().log().Error("LoseLevel: no puzzle at catalogue index " + std::to_string(currentLevelIndex));
-        return;
-    }
     if (const Database* database = Database::Instance())
         if (engine::AudioSource* source = database->timerEndSource.Get()) source->Play();
     GA_EventsManager::OnLoseLevel(currentLevelIndex);
     if (FindLevelRecord(*records, currentLevelIndex) < 0) records->push_back({currentLevelIndex, false});
     SaveNow();
 
-    ResetValues();
-    GameManager::IsGameRunning = false;
-    roundInProgress_ = false;
+    EndRound();
     OnLevelLose.Raise();
 }
 
 void LevelController::LoadAnotherQuestion() {
-    std::vector<LevelSaveData>* records = Records();
+    std::vector<LevelSaveData>* records = RecordsOfCurrentPuzzle("LoadAnotherQuestion");
     if (!records) return;
-    if (!CurrentLevel()) {
-        engine().log().Error("LoadAnotherQuestion: no puzzle at catalogue index " + std::to_string(currentLevelIndex));
-        return;
-    }
     if (FindLevelRecord(*records, currentLevelIndex) < 0) {
         records->push_back({currentLevelIndex, false});
         SaveNow();
@@ -239,6 +223,22 @@ std::vector<LevelSaveData>* LevelController::Records() const {
         return nullptr;
     }
     return &manager->SaveData().levelSaveDatas;
+}
+
+std::vector<LevelSaveData>* LevelController::RecordsOfCurrentPuzzle(std::string_view operation) const {
+    std::vector<LevelSaveData>* records = Records();
+    if (records && !CurrentLevel()) {
+        engine().log().Error(std::string(operation) + ": no puzzle at catalogue index " +
+                             std::to_string(currentLevelIndex));
+        return nullptr;
+    }
+    return records;
+}
+
+void LevelController::EndRound() {
+    ResetValues();
+    GameManager::IsGameRunning = false;
+    roundInProgress_ = false;
 }
 
 void LevelController::SaveNow() const {

@@ -130,6 +130,10 @@ private:
     void Bounce(const engine::Button& button) const;
     // The progress list of the saved record; null with one error line when there is no save manager.
     std::vector<LevelSaveData>* Records() const;
+    // The progress list for settling the current puzzle; null with one error line when either is missing.
+    std::vector<LevelSaveData>* RecordsOfCurrentPuzzle(std::string_view operation) const;
+    // After a win or a loss: the countdown back to its size, and no round in play.
+    void EndRound();
     // Makes the saved record durable now (see the header comment).
     void SaveNow() const;
 
