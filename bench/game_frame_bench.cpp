@@ -9,7 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/driver/Runtime.h"
+#include "app/runtime/Runtime.h"
 #include "app/driver/Session.h"
 #include "app/driver/TempDir.h"
 #include "game/puzzle/LevelController.h"

@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "engine/backend/Host.h"
 #include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
 
@@ -15,15 +16,18 @@ engine::PreferenceStore& RequiredStore(engine::PreferenceStore* store) {
     return *store;
 }
 
+engine::Vec2 Pixels(ScreenSize screen) { return {static_cast<float>(screen.width), static_cast<float>(screen.height)}; }
+
 }  // namespace
 
 GameServices::GameServices(GameServicesSetup setup)
     : store_(RequiredStore(setup.store)),
-      images_(setup.images ? std::move(setup.images) : std::make_shared<const NoImages>()),
+      resources_(setup.resources),
       catalogue_(std::move(setup.catalogue)),
-      pointer_(setup.pointer),
-      input_(setup.input ? setup.input : &ownInput_),
-      screen_(setup.screen) {
+      pointer_(setup.host ? &setup.host->pointer() : nullptr),
+      input_(setup.host ? &setup.host->input() : &ownInput_),
+      ownDisplay_(setup.host ? nullptr : std::make_unique<engine::Screen>(Pixels(setup.screen))),
+      display_(setup.host ? &setup.host->screen() : ownDisplay_.get()) {
     if (!setup.analytics) ownAnalytics_ = std::make_unique<services::ScriptedAnalytics>();
     if (!setup.leaderboard) ownLeaderboard_ = std::make_unique<services::ScriptedLeaderboard>();
     analytics_ = setup.analytics ? setup.analytics : ownAnalytics_.get();
@@ -38,13 +42,20 @@ GameServices& GameServices::Install(engine::Engine& engine, GameServicesSetup se
 }
 
 GameServices& GameServices::Install(engine::Engine& engine, engine::PreferenceStore& store,
-                                    std::shared_ptr<const ImageResources> images, std::optional<Catalogue> catalogue) {
+                                    const engine::ResourceStore* resources, std::optional<Catalogue> catalogue) {
     GameServicesSetup setup;
     setup.store = &store;
-    setup.images = std::move(images);
+    setup.resources = resources;
     setup.catalogue = std::move(catalogue);
     return Install(engine, std::move(setup));
 }
+
+ScreenSize GameServices::screen() const {
+    const engine::Vec2 size = display_->size();
+    return {static_cast<int>(size.x), static_cast<int>(size.y)};
+}
+
+void GameServices::SetScreen(ScreenSize screen) { display_->Resize(Pixels(screen)); }
 
 GameServices* GameServices::Of(const engine::Engine& engine) {
     // Inactive too: switching the carrier object off must not cut the game off from its store.

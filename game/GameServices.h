@@ -1,18 +1,19 @@
 #pragma once
-// What the application hands the game's components: the preference store, the packaged images, the catalogue that
-// replaces the authored levels, the UI pointer dispatcher, the key and pointer state, the screen size and the
-// platform services (analytics, leaderboard). The app installs it once per engine, on an object kept across scene
-// loads, before the first scene loads:
+// What the application hands the game's components: the preference store, the packaged resources (pictures, fonts,
+// sounds), the catalogue that replaces the authored levels, the engine's host (the UI pointer dispatcher, the key and
+// pointer state and the screen) and the platform services (analytics, leaderboard). The app installs it once per
+// engine, on an object kept across scene loads, before the first scene loads:
 //
-//   GameServicesSetup setup{.store = &store, .pointer = &dispatcher, .input = &input, .analytics = &analytics, ...};
+//   GameServicesSetup setup{.store = &store, .resources = &assets, .host = &host, .analytics = &analytics, ...};
 //   game::GameServices::Install(engine, setup);
 //
 // Components made by the scene loader (which only default-constructs them) find it from their creation notification
 // with GameServices::Of(engine()). Nothing of it is global: a second engine (a test) has its own.
 //
-// What the app leaves out is filled in so the game always has something real to talk to: no input state reads as
-// nothing held, no platform service is a scriptable double owned here (tests read its calls through
-// analyticsDouble()/leaderboardDouble()); only the pointer dispatcher may be absent (null), as nothing could stand in.
+// What the app leaves out is filled in so the game always has something real to talk to: no host means nothing held
+// and a screen of its own (of setup.screen's size), no resources means no pictures, no platform service is a
+// scriptable double owned here (tests read its calls through analyticsDouble()/leaderboardDouble()); only the pointer
+// dispatcher may be absent (null, without a host), as nothing could stand in.
 //
 // Lifetime: everything given by reference or pointer must outlive the engine; the app's runtime owns it all and
 // destroys the engine first.
@@ -21,11 +22,12 @@
 #include <optional>
 #include <string_view>
 
+#include "engine/backend/ResourceStore.h"
 #include "engine/core/Component.h"
 #include "engine/input/InputState.h"
 #include "engine/store/PreferenceStore.h"
+#include "engine/ui/Screen.h"
 #include "game/puzzle/CatalogueLoader.h"
-#include "game/puzzle/ImageResources.h"
 #include "services/analytics/Analytics.h"
 #include "services/analytics/ScriptedAnalytics.h"
 #include "services/leaderboard/Leaderboard.h"
@@ -33,6 +35,7 @@
 
 namespace engine {
 class Engine;
+class Host;
 class PointerDispatcher;
 }  // namespace engine
 
@@ -45,14 +48,14 @@ inline constexpr std::string_view kLevelsLeaderboard = "levels";
 struct ScreenSize {
     int width = 1080;
     int height = 1920;
+    friend bool operator==(const ScreenSize&, const ScreenSize&) = default;
 };
 
 struct GameServicesSetup {
     engine::PreferenceStore* store = nullptr;  // required
-    std::shared_ptr<const ImageResources> images;  // null: no pictures are packaged
+    const engine::ResourceStore* resources = nullptr;  // null: nothing is packaged (no pictures)
     std::optional<Catalogue> catalogue;  // levels that replace the authored ones in every scene
-    engine::PointerDispatcher* pointer = nullptr;
-    const engine::InputState* input = nullptr;
+    engine::Host* host = nullptr;        // null: no UI input, nothing held, and a screen of `screen`'s size
     ScreenSize screen;
     services::Analytics* analytics = nullptr;
     services::Leaderboard* leaderboard = nullptr;
@@ -66,7 +69,8 @@ public:
     explicit GameServices(GameServicesSetup setup);
 
     engine::PreferenceStore& store() const { return store_; }
-    const ImageResources& images() const { return *images_; }
+    // The packaged pictures, fonts and sounds; null when the app gave none.
+    const engine::ResourceStore* resources() const { return resources_; }
     const std::optional<Catalogue>& catalogue() const { return catalogue_; }
 
     // The UI input dispatcher, which the game switches off while a screen must not take clicks; null when the app
@@ -75,7 +79,9 @@ public:
     // Keys and the primary pointer as latched for the current frame: input().pointerWentDown() is "the finger went
     // down this frame", input().KeyWentDown("Escape") the back key.
     const engine::InputState& input() const { return *input_; }
-    ScreenSize screen() const { return screen_; }
+    // The display, whose `resized` event says when its size changes (a window resized, a device turned).
+    engine::Screen& display() const { return *display_; }
+    ScreenSize screen() const;
 
     services::Analytics& analytics() const { return *analytics_; }
     services::Leaderboard& leaderboard() const { return *leaderboard_; }
@@ -83,27 +89,29 @@ public:
     services::ScriptedAnalytics* analyticsDouble() const { return ownAnalytics_.get(); }
     services::ScriptedLeaderboard* leaderboardDouble() const { return ownLeaderboard_.get(); }
 
-    // The app's side: the display changed (the driver's boot says its size), or a session-wide catalogue was given.
-    void SetScreen(ScreenSize screen) { screen_ = screen; }
+    // The app's side: the display changed (resizes the display, which raises its event), or a session-wide catalogue
+    // was given.
+    void SetScreen(ScreenSize screen);
     void SetCatalogue(std::optional<Catalogue> catalogue) { catalogue_ = std::move(catalogue); }
 
     // Creates the kept object that carries the services and answers them.
     static GameServices& Install(engine::Engine& engine, GameServicesSetup setup);
-    // The short form for tests and tools that need only the store, pictures and catalogue.
+    // The short form for tests and tools that need only the store, resources and catalogue.
     static GameServices& Install(engine::Engine& engine, engine::PreferenceStore& store,
-                                 std::shared_ptr<const ImageResources> images = nullptr,
+                                 const engine::ResourceStore* resources = nullptr,
                                  std::optional<Catalogue> catalogue = std::nullopt);
     // The services of an engine; null when the app installed none.
     static GameServices* Of(const engine::Engine& engine);
 
 private:
     engine::PreferenceStore& store_;
-    std::shared_ptr<const ImageResources> images_;
+    const engine::ResourceStore* resources_;
     std::optional<Catalogue> catalogue_;
     engine::PointerDispatcher* pointer_;
     engine::InputState ownInput_;
     const engine::InputState* input_;
-    ScreenSize screen_;
+    std::unique_ptr<engine::Screen> ownDisplay_;  // without a host
+    engine::Screen* display_;
     std::unique_ptr<services::ScriptedAnalytics> ownAnalytics_;
     std::unique_ptr<services::ScriptedLeaderboard> ownLeaderboard_;
     services::Analytics* analytics_;

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "app/cli/Options.h"
-#include "app/driver/Runtime.h"
+#include "app/runtime/Runtime.h"
 #include "app/driver/Session.h"
 #include "app/driver/TempDir.h"
 
@@ -42,6 +42,11 @@ std::optional<fs::path> FindAssets(const Options& options, std::string* error) {
 }
 
 int RunHeadless(const Options& options, std::ostream& out, std::ostream& err, const MainHooks& hooks) {
+    if (options.render) {
+        err << "kalimor: --render needs the SDL renderer, which this build does not have yet; without --render the "
+               "driver's drawn still lists what each frame draws\n";
+        return kBadArguments;
+    }
     std::string error;
     const std::optional<fs::path> assets = FindAssets(options, &error);
     if (!assets) {
@@ -95,10 +100,13 @@ int RunHeadless(const Options& options, std::ostream& out, std::ostream& err, co
     settings.assetsDir = *assets;
     settings.sceneDirs = options.sceneDirs;
     settings.extend = hooks.extend;
-    std::unique_ptr<Runtime> runtime = Runtime::Create(std::move(settings), &error);
+    StartFailure failure = StartFailure::Fault;
+    std::unique_ptr<Runtime> runtime = Runtime::Create(std::move(settings), &error, &failure);
     if (!runtime) {
         err << "kalimor: " << error << "\n";
-        return kFault;
+        // A data folder the player named that cannot hold the data is an unusable argument; the temporary one
+        // failing is the driver's fault.
+        return failure == StartFailure::DataFolder && options.dataDir ? kBadArguments : kFault;
     }
     Session session(*runtime, out);
     const int status = session.Run(*script);

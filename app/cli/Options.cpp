@@ -104,6 +104,12 @@ const OptionSpec kOptions[] = {
          p.options.assets = std::filesystem::path(text);
          return true;
      }},
+    {"--render",
+     [](Parser& p, std::string_view n, std::optional<std::string_view> v) {
+         if (!Flag(p, n, v)) return false;
+         p.options.render = true;
+         return true;
+     }},
     {"--scene-dir",
      [](Parser& p, std::string_view n, std::optional<std::string_view> v) {
          std::string_view text;
@@ -154,6 +160,9 @@ std::string HelpText() {
            "  --scene-dir DIR     for tests and content work: a scene file in DIR replaces the assets' one of the\n"
            "                      same name, and DIR's other scene files follow the game's scenes in the build list\n"
            "                      (in name order); may be given more than once, the first folder winning\n"
+           "  --render            headless: draw every frame offscreen, for screenshots; needs the SDL renderer,\n"
+           "                      which this build does not have yet (it refuses the option); without it the\n"
+           "                      driver's drawn still lists what each frame draws\n"
            "  --help, -h          show this help and exit\n"
            "  --version           show the version and exit\n"
            "\n"

@@ -18,6 +18,7 @@ struct Options {
     std::string script = "-";                     // "-": standard input
     std::optional<std::filesystem::path> assets;   // none: the installed or source assets
     std::vector<std::filesystem::path> sceneDirs;  // extra scene folders searched before the assets' scenes
+    bool render = false;                           // draw every frame offscreen (needs the SDL renderer)
 };
 
 struct ParsedOptions {

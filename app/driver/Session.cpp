@@ -1,6 +1,7 @@
 #include "app/driver/Session.h"
 
 #include <cmath>
+#include <stdexcept>
 #include <istream>
 #include <ostream>
 
@@ -33,6 +34,24 @@ std::string OneLine(std::string text) {
 
 std::string Dump(const json& value) { return value.dump(-1, ' ', false, json::error_handler_t::replace); }
 
+// Screen pixels and opacities to a thousandth: enough to tell any two places apart, and free of float noise.
+double Round(float v) { return std::round(static_cast<double>(v) * 1000) / 1000; }
+
+json DrawnItem(const engine::RecordedItem& item) {
+    const engine::Rect& r = item.placement.rect;
+    json out = {{"kind", item.kind == engine::DrawItem::Kind::Image ? "image" : "text"},
+                {"path", item.path()},
+                {"rect", {Round(r.x), Round(r.y), Round(r.width), Round(r.height)}},
+                {"alpha", Round(item.alpha())}};
+    if (item.kind == engine::DrawItem::Kind::Image) {
+        out["sprite"] = item.sprite;
+        out["fill"] = Round(item.fill);
+    } else {
+        out["text"] = item.text;
+    }
+    return out;
+}
+
 }  // namespace
 
 const Session::Verb Session::kVerbs[] = {
@@ -41,11 +60,19 @@ const Session::Verb Session::kVerbs[] = {
     {"focus", &Session::Focus},   {"pause", &Session::Pause},   {"quit", &Session::Quit},
     {"call", &Session::Call},     {"find", &Session::Find},     {"get", &Session::Get},
     {"set", &Session::Set},       {"record", &Session::Record}, {"prefs", &Session::Prefs},
-    {"log", &Session::Log},       {"service", &Session::Service},
+    {"log", &Session::Log},       {"service", &Session::Service}, {"drawn", &Session::Drawn},
+    {"screenshot", &Session::Screenshot},
 };
 
+engine::HeadlessBackend& Session::HeadlessOf(Runtime& runtime) {
+    engine::HeadlessBackend* backend = runtime.headless();
+    // A fault of the program that made the session, not of the script.
+    if (!backend) throw std::invalid_argument("the driver plays a runtime on its own headless backend");
+    return *backend;
+}
+
 Session::Session(Runtime& runtime, std::ostream& out)
-    : runtime_(runtime), out_(out), refs_(runtime.engine(), runtime.registry()) {
+    : runtime_(runtime), backend_(HeadlessOf(runtime)), out_(out), refs_(runtime.engine(), runtime.registry()) {
     runtime_.engine().log().StartCapture();
 }
 
@@ -192,48 +219,25 @@ Session::Reply Session::Boot(CommandFields& f) {
         }
     }
 
-    // Everything is valid: write the preferences, then load. A scene that fails to load puts them back as they were.
-    engine::PreferenceStore& store = runtime_.store();
-    std::vector<engine::PreferenceStore::Entry> before = store.Entries();
+    BootRequest request;
+    request.scene = static_cast<int>(scene);
+    request.screen = screen;
+    request.levels = std::move(given);
     if (prefs) {
         for (auto it = prefs->begin(); it != prefs->end(); ++it) {
             const json& v = it.value();
+            engine::PreferenceValue value;
             if (v.is_string())
-                store.SetString(it.key(), v.get<std::string>());
+                value = v.get<std::string>();
             else if (v.is_number_float())
-                store.SetFloat(it.key(), v.get<double>());
+                value = v.get<double>();
             else
-                store.SetInt(it.key(), v.get<int64_t>());
+                value = v.get<int64_t>();
+            request.prefs.push_back({it.key(), std::move(value)});
         }
-        store.Save();
     }
-    game::GameServices* services = runtime_.gameServices();
-    if (!services) return Error("boot: the game's services are gone (their object was destroyed)");
-    const Runtime::Screen oldScreen = runtime_.screen();
-    std::optional<game::Catalogue> oldCatalogue = services->catalogue();
-    runtime_.SetScreen(screen);
-    services->SetCatalogue(given ? std::move(*given) : runtime_.LoadShippedCatalogue());
-
     std::string error;
-    if (!engine.LoadScene(static_cast<int>(scene), &error)) {
-        if (prefs) {
-            store.DeleteAll();
-            for (const auto& entry : before) {
-                std::visit(
-                    [&](const auto& value) {
-                        using V = std::decay_t<decltype(value)>;
-                        if constexpr (std::is_same_v<V, int64_t>) store.SetInt(entry.key, value);
-                        else if constexpr (std::is_same_v<V, double>) store.SetFloat(entry.key, value);
-                        else store.SetString(entry.key, value);
-                    },
-                    entry.value);
-            }
-            store.Save();
-        }
-        runtime_.SetScreen(oldScreen);
-        services->SetCatalogue(std::move(oldCatalogue));
-        return Error("boot: " + error);
-    }
+    if (!runtime_.Boot(request, &error)) return Error("boot: " + error);
     booted_ = true;
     Reply reply;
     reply.body["scene"] = scene;
@@ -250,7 +254,8 @@ Session::Reply Session::Frames(CommandFields& f) {
     engine::Engine& engine = runtime_.engine();
     Reply reply;
     for (int64_t i = 0; i < n; ++i) {
-        engine.RunFrame(dt);
+        backend_.clock().Advance(dt);
+        runtime_.host().RunFrame();
         DrainLog();
         if (FinishQuitRequest(reply)) break;
     }
@@ -290,7 +295,9 @@ Session::Reply Session::Tap(CommandFields& f) {
     engine::SceneObject* object = Target(f, ref, failed);
     if (!object) return failed;
     // Whether it lands (dispatcher enabled, object active) is decided at the next frame's input point, as for a finger.
-    runtime_.pointer().Tap(object->handle());
+    engine::InputEvent tap = engine::InputEvent::Of(engine::InputEvent::Kind::Tap);
+    tap.target = object->handle();
+    backend_.input().Push(std::move(tap));
     return {};
 }
 
@@ -424,42 +431,54 @@ Session::Reply Session::Set(CommandFields& f) {
 Session::Reply Session::Pointer(CommandFields& f) {
     bool down = false;
     if (!f.OnlyThese({"down"}) || !f.Bool("down", down, true)) return Error(f);
-    runtime_.pointer().SetPointerDown(down);
+    // A finger held with no place on the screen: no click comes of it.
+    engine::InputEvent event = engine::InputEvent::Of(down ? engine::InputEvent::Kind::PointerDown
+                                                           : engine::InputEvent::Kind::PointerUp);
+    event.positioned = false;
+    backend_.input().Push(std::move(event));
     return {};
 }
 
 Session::Reply Session::Key(CommandFields& f) {
     std::string key;
     if (!f.OnlyThese({"key"}) || !f.String("key", key, true)) return Error(f);
-    if (!engine::InputState::IsKeyName(key)) {
+    const engine::Key code = engine::KeyFromName(key);
+    if (code == engine::Key::Unknown) {
         std::string names;
-        for (std::string_view name : engine::InputState::KeyNames())
+        for (std::string_view name : engine::KeyNames())
             if (name.size() > 1) names += (names.empty() ? "" : ", ") + std::string(name);
         return Error("key: unknown key \"" + key + "\" (keys: " + names + ", A to Z, 0 to 9)");
     }
-    runtime_.input().QueueKeyPress(key);
+    backend_.input().Push(engine::InputEvent::OfKey(engine::InputEvent::Kind::KeyDown, code));
+    backend_.input().Push(engine::InputEvent::OfKey(engine::InputEvent::Kind::KeyUp, code));
     return {};
 }
 
 Session::Reply Session::Focus(CommandFields& f) {
     bool value = true;
     if (!f.OnlyThese({"value"}) || !f.Bool("value", value, true)) return Error(f);
-    runtime_.engine().SetFocus(value);
+    WindowEvent(value ? engine::InputEvent::Kind::FocusGained : engine::InputEvent::Kind::FocusLost);
     return {};
 }
 
 Session::Reply Session::Pause(CommandFields& f) {
     bool value = true;
     if (!f.OnlyThese({"value"}) || !f.Bool("value", value, true)) return Error(f);
-    runtime_.engine().SetPause(value);
+    WindowEvent(value ? engine::InputEvent::Kind::Minimised : engine::InputEvent::Kind::Restored);
     return {};
 }
 
 Session::Reply Session::Quit(CommandFields& f) {
     if (!f.OnlyThese({})) return Error(f);
-    runtime_.engine().Quit();
+    WindowEvent(engine::InputEvent::Kind::QuitRequested);
     ended_ = true;
     return {};
+}
+
+void Session::WindowEvent(engine::InputEvent::Kind kind) {
+    // Now, as the window's own events arrive between frames.
+    backend_.input().Push(engine::InputEvent::Of(kind));
+    runtime_.host().PumpInput();
 }
 
 Session::Reply Session::Record(CommandFields& f) {
@@ -499,6 +518,21 @@ Session::Reply Session::Service(CommandFields& f) {
     if (!service->Act(action, f.command(), &value, &error)) return Error("service: " + error);
     reply.body["value"] = std::move(value);
     return reply;
+}
+
+Session::Reply Session::Drawn(CommandFields& f) {
+    if (!f.OnlyThese({})) return Error(f);
+    Reply reply;
+    json& items = reply.body["value"] = json::array();
+    const engine::RecordingRenderer& frame = backend_.renderer();
+    for (size_t i = 0; i < frame.size(); ++i) items.push_back(DrawnItem(frame.at(i)));
+    return reply;
+}
+
+Session::Reply Session::Screenshot(CommandFields& f) {
+    std::string path;
+    if (!f.OnlyThese({"path"}) || !f.String("path", path, true)) return Error(f);
+    return Refuse(f, "nothing is drawn to pixels: drawing needs --render (drawn lists what the last frame drew)");
 }
 
 Session::Reply Session::Prefs(CommandFields& f) {

@@ -2,6 +2,9 @@
 // The headless scenario driver: plays JSON Lines commands against a Runtime and writes exactly one JSON reply line per
 // command, {"ok":true,...} or {"ok":false,"error":"..."}. A failed command changes nothing and the session goes on;
 // the session ends at the end of the script, at `quit`, or when the game quits by itself during `frames`.
+//
+// The runtime runs on its own headless backend: the script's input goes through the scripted input source, frames
+// through the manual clock, and `drawn` reads the recording renderer.
 #include <cstddef>
 #include <deque>
 #include <iosfwd>
@@ -12,13 +15,16 @@
 
 #include "app/driver/CommandFields.h"
 #include "app/driver/RefResolver.h"
-#include "app/driver/Runtime.h"
+#include "app/runtime/Runtime.h"
+#include "engine/backend/InputEvent.h"
+#include "engine/backend/headless/HeadlessBackend.h"
 #include "engine/log/Log.h"
 
 namespace app {
 
 class Session {
 public:
+    // Throws std::invalid_argument when the runtime has no headless backend of its own.
     Session(Runtime& runtime, std::ostream& out);
     ~Session();
     Session(const Session&) = delete;
@@ -75,6 +81,12 @@ private:
     Reply Prefs(CommandFields& fields);
     Reply Log(CommandFields& fields);
     Reply Service(CommandFields& fields);
+    Reply Drawn(CommandFields& fields);
+    Reply Screenshot(CommandFields& fields);
+
+    static engine::HeadlessBackend& HeadlessOf(Runtime& runtime);
+    // A window event, applied now (between frames).
+    void WindowEvent(engine::InputEvent::Kind kind);
 
     // The object a command's "target" names, or null with the error reply filled in.
     engine::SceneObject* Target(CommandFields& fields, const std::string& ref, Reply& failed) const;
@@ -83,6 +95,7 @@ private:
                                    Reply& failed) const;
 
     Runtime& runtime_;
+    engine::HeadlessBackend& backend_;
     std::ostream& out_;
     RefResolver refs_;
     bool booted_ = false;

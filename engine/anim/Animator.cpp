@@ -55,6 +55,7 @@ void Animator::SetController(std::shared_ptr<const AnimatorController> controlle
     state_ = -1;
     time_ = 0;
     ++generation_;
+    UpdateMoving();
     if (!controller_) return;
     for (const AnimatorParameter& p : controller_->parameters())
         values_.push_back(p.kind == ParameterKind::Bool && p.defaultValue ? 1 : 0);
@@ -80,6 +81,7 @@ bool Animator::SetTrigger(std::string_view name) {
     const int index = ParameterOrLog(name, ParameterKind::Trigger);
     if (index < 0) return false;
     values_[static_cast<size_t>(index)] = 1;
+    UpdateMoving();
     return true;
 }
 
@@ -87,6 +89,7 @@ bool Animator::ResetTrigger(std::string_view name) {
     const int index = ParameterOrLog(name, ParameterKind::Trigger);
     if (index < 0) return false;
     values_[static_cast<size_t>(index)] = 0;
+    UpdateMoving();
     return true;
 }
 
@@ -94,6 +97,7 @@ bool Animator::SetBool(std::string_view name, bool value) {
     const int index = ParameterOrLog(name, ParameterKind::Bool);
     if (index < 0) return false;
     values_[static_cast<size_t>(index)] = value ? 1 : 0;
+    UpdateMoving();
     return true;
 }
 
@@ -157,6 +161,33 @@ void Animator::EnterState(int state, double time) {
     time_ = time;
     ++generation_;
     freshEntry_ = true;
+    UpdateMoving();
+}
+
+bool Animator::TransitionWaiting(const AnimatorController& c, bool advancing) const {
+    for (uint16_t index : c.TransitionsFrom(state_)) {
+        const AnimatorTransition& t = c.transitions()[index];
+        if (t.from == AnimatorTransition::kAnyState && t.to == state_ && !t.canTransitionToSelf) continue;
+        // An exit time not reached yet comes only while the state's time runs.
+        if (t.exitTime && NormalizedTime() < *t.exitTime && !advancing) continue;
+        if (std::all_of(t.conditions.begin(), t.conditions.end(), [&](const TransitionCondition& cond) {
+                return (values_[cond.parameter] != 0) == cond.equals;
+            }))
+            return true;
+    }
+    return false;
+}
+
+void Animator::UpdateMoving() {
+    bool moving = false;
+    if (controller_ && state_ >= 0) {
+        const AnimationClip& clip = controller_->states()[static_cast<size_t>(state_)].clip;
+        const bool advancing = std::isfinite(speed) && speed > 0;
+        const bool playing = advancing && clip.duration > 0 && (clip.loop || time_ < clip.duration);
+        // A fresh entry has its first pose and its events at time 0 still to come.
+        moving = freshEntry_ || playing || TransitionWaiting(*controller_, advancing);
+    }
+    SetMoving(moving);
 }
 
 void Animator::AddEventBinding(BoundCall call) {
@@ -261,6 +292,7 @@ void Animator::Advance(double seconds) {
     freshEntry_ = false;
     if (FireEvents(*binding, scene ? *scene : kNoBindings, from, time_, inclusive, generation)) ApplyPose(*binding);
     advancing_ = false;
+    UpdateMoving();
 }
 
 void Animator::TryTransitions(const AnimatorController& c) {

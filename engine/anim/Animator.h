@@ -9,7 +9,8 @@
 // the event's time, also when a frame jumps over it. A looping state fires at most kMaxPassesPerFrame passes in one
 // frame, so a long stall does not replay hundreds of calls.
 //
-// The per-frame work allocates nothing.
+// The per-frame work allocates nothing. While it moves (see UpdateMoving) it tells the engine, so a front end with
+// nothing moving can sleep.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -87,6 +88,10 @@ private:
 
     void Bind();
     double NormalizedTime() const;
+    // It moves while its clip plays (a looping one, or one short of its end), a fresh entry waits for its first
+    // step, or a transition waits only for time or for the next step.
+    void UpdateMoving();
+    bool TransitionWaiting(const AnimatorController& controller, bool advancing) const;
     void EnterState(int state, double time);
     void TryTransitions(const AnimatorController& controller);
     // False when a call left the state or stopped the animator, so the rest of the step is skipped.

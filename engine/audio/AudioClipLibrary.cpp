@@ -4,7 +4,7 @@
 #include <system_error>
 
 #include "engine/audio/AudioFileInfo.h"
-#include "engine/audio/AudioOutput.h"
+#include "engine/backend/AudioOutput.h"
 
 namespace engine {
 

@@ -21,6 +21,7 @@ void AudioSource::SetPitch(float pitch) {
     pitch_ = std::clamp(pitch, -kMaxPitch, kMaxPitch);
     if (AudioOutput* output = speakers_ ? speakers_->output() : nullptr)
         for (size_t i = 0; i < voiceCount_; ++i) output->SetPitch(voices_[i].id, pitch_);
+    UpdateMoving();
 }
 
 void AudioSource::SetLoop(bool value) {
@@ -36,6 +37,14 @@ void AudioSource::SetLoop(bool value) {
         v.loop = loop_;
         if (AudioOutput* output = speakers_ ? speakers_->output() : nullptr) output->SetLoop(v.id, loop_);
     }
+    UpdateMoving();
+}
+
+void AudioSource::UpdateMoving() {
+    // A voice that will end is waited for, so its end is seen; a loop (or a held pitch) sounds on by itself.
+    bool ending = false;
+    for (size_t i = 0; i < voiceCount_ && !ending; ++i) ending = !voices_[i].loop;
+    SetMoving(ending && !paused_ && pitch_ != 0);
 }
 
 // --- time --------------------------------------------------------------------------------------------------------
@@ -123,6 +132,7 @@ void AudioSource::StartVoice(const std::shared_ptr<const AudioClip>& voiceClip, 
     v.main = main;
     v.id = output ? output->Start(*voiceClip, EffectiveGain() * scale, pitch_, v.loop) : 0;
     ++plays_;
+    UpdateMoving();
 }
 
 void AudioSource::Play() {
@@ -146,6 +156,7 @@ void AudioSource::Stop() {
     for (size_t i = 0; i < voiceCount_; ++i)
         if (output) output->Stop(voices_[i].id);
     while (voiceCount_ > 0) RemoveVoice(voiceCount_ - 1);
+    UpdateMoving();
 }
 
 float AudioSource::EffectiveGain() const {
@@ -171,6 +182,7 @@ void AudioSource::OnStart() {
 void AudioSource::OnFrame() {
     if (voiceCount_ == 0) return;
     Reap();
+    UpdateMoving();
     // Mixer fades and volume changes reach the voices that are sounding.
     AudioOutput* output = speakers_ ? speakers_->output() : nullptr;
     if (!output) return;
@@ -185,6 +197,7 @@ void AudioSource::OnDeactivated() { Stop(); }
 void AudioSource::OnPauseChanged(bool paused) {
     Sync();
     paused_ = paused;
+    UpdateMoving();
 }
 
 }  // namespace engine

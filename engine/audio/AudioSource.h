@@ -14,7 +14,7 @@
 #include <string_view>
 
 #include "engine/audio/AudioClip.h"
-#include "engine/audio/AudioOutput.h"
+#include "engine/backend/AudioOutput.h"
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
 
@@ -81,6 +81,8 @@ private:
     void StartVoice(const std::shared_ptr<const AudioClip>& voiceClip, float scale, bool main);
     void RemoveVoice(size_t index);
     bool CanPlay(std::string_view what);
+    // It moves while a voice that will end plays (see Component::SetMoving).
+    void UpdateMoving();
     AudioOutput* Output();
 
     float volume_ = 1;

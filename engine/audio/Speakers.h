@@ -5,7 +5,7 @@
 #include <memory>
 #include <string_view>
 
-#include "engine/audio/AudioOutput.h"
+#include "engine/backend/AudioOutput.h"
 #include "engine/core/Component.h"
 
 namespace engine {

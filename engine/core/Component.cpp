@@ -13,6 +13,12 @@ void Component::SetEnabled(bool enabled) {
     engine().RefreshComponent(*this);
 }
 
+void Component::SetMoving(bool moving) {
+    if (moving_ == moving) return;
+    moving_ = moving;
+    if (activeNotified_) engine().CountMover(moving ? 1 : -1);
+}
+
 bool Component::IsActiveAndEnabled() const { return enabled_ && !destroyed_ && object_->activeInHierarchy(); }
 
 RoutineHandle Component::StartRoutine(Routine routine) {

@@ -49,8 +49,16 @@ public:
     bool IsInvoking(std::string_view operation) const;
     bool IsInvoking() const;
 
+    // Whether it says it moves (see SetMoving); counted by the engine only while the component is active.
+    bool moving() const { return moving_; }
+
 protected:
     Component() = default;
+
+    // A component whose state changes with time by itself (an animator mid-clip, a countdown running, a sound
+    // playing) says so, and says when it stops: while any active component moves, the engine needs frames
+    // (Engine::IsAnythingMoving). Becoming inactive or destroyed takes it out of the count by itself.
+    void SetMoving(bool moving);
 
     // Notifications, in the order the engine makes them.
     virtual void OnCreated() {}     // once, the first time the object is active in the hierarchy
@@ -82,6 +90,7 @@ private:
     bool activeNotified_ = false;
     bool destroyPending_ = false;
     bool destroyed_ = false;
+    bool moving_ = false;
 };
 
 // Components declare their type name once: `static constexpr std::string_view kTypeName = "Button";`

@@ -67,18 +67,23 @@ void Engine::RefreshComponent(Component& c) {
     const bool objectActive = c.object().activeInHierarchy();
     const bool active = c.created_ && c.enabled_ && objectActive && !c.destroyed_;
     if (active && !c.activeNotified_) {
-        c.activeNotified_ = true;
+        SetActiveNotified(c, true);
         if (!c.started_ && !c.startQueued_) {
             c.startQueued_ = true;
             pendingStarts_.push_back(&c);
         }
         c.OnActivated();
     } else if (!active && c.activeNotified_) {
-        c.activeNotified_ = false;
+        SetActiveNotified(c, false);
         // Routines run only while their host's object is active.
         if (!objectActive || c.destroyed_) routines_.StopAllOf(&c);
         c.OnDeactivated();
     }
+}
+
+void Engine::SetActiveNotified(Component& c, bool active) {
+    c.activeNotified_ = active;
+    if (c.moving_) movers_ += active ? 1 : -1;  // only active components move
 }
 
 void Engine::BeginBatch() { ++batchDepth_; }
@@ -114,7 +119,7 @@ void Engine::DestroyComponentNow(Component& c) {
     if (c.destroyed_) return;
     c.destroyPending_ = true;
     if (c.activeNotified_) {
-        c.activeNotified_ = false;
+        SetActiveNotified(c, false);
         c.destroyed_ = true;  // stops its routines as well
         routines_.StopAllOf(&c);
         c.OnDeactivated();
@@ -295,12 +300,12 @@ void Engine::RunFrame(double realDeltaTime) {
 
     RunStarts();
     RunFixedSteps();
-    if (inputHook_) inputHook_();
+    if (host_) host_->LatchInput();
     RunPass(framePass_, Component::kSkipFrame, [](Component& c) { c.OnFrame(); });
     routines_.RunDue();
     RunInvocations();
     RunPass(lateFramePass_, Component::kSkipLateFrame, [](Component& c) { c.OnLateFrame(); });
-    if (drawHook_) drawHook_();
+    if (host_) host_->Draw();
     routines_.RunEndOfFrame();
     RunDestruction();
     inFrame_ = false;
@@ -309,6 +314,15 @@ void Engine::RunFrame(double realDeltaTime) {
         pendingScene_ = -1;
         BuildScene(scene, nullptr);
     }
+}
+
+bool Engine::IsAnythingMoving() const {
+    if (movers_ > 0 || routines_.Count() > 0 || !invocations_.empty() || pendingScene_ >= 0 || quitRequested_ ||
+        !destroyObjects_.empty() || !destroyComponents_.empty())
+        return true;
+    // Components that became inactive before their start wait for reactivation, not for a frame.
+    return std::any_of(pendingStarts_.begin(), pendingStarts_.end(),
+                       [](const Component* c) { return !c->started_ && c->activeNotified_ && !c->destroyed_; });
 }
 
 void Engine::SetFocus(bool focused) {

@@ -10,6 +10,7 @@
 
 #include "engine/core/Clock.h"
 #include "engine/core/Component.h"
+#include "engine/core/FrameHost.h"
 #include "engine/core/SceneObject.h"
 #include "engine/event/Event.h"
 #include "engine/log/Log.h"
@@ -25,8 +26,6 @@ public:
     using SceneBuilder = std::function<std::function<void(Engine&)>(int buildIndex, std::string* error)>;
     // Calls a parameterless operation of a component by name; false with a message when there is none.
     using OperationCaller = std::function<bool(Component&, std::string_view operation, std::string* error)>;
-    // A hook that the host runs at its point of the frame (input dispatch, drawing).
-    using FrameHook = std::function<void()>;
 
     explicit Engine(uint64_t seed = 1);
     ~Engine();
@@ -84,9 +83,15 @@ public:
     bool quitRequested() const { return quitRequested_; }
     bool hasQuit() const { return hasQuit_; }
 
-    void SetInputHook(FrameHook hook) { inputHook_ = std::move(hook); }
-    void SetDrawHook(FrameHook hook) { drawHook_ = std::move(hook); }
+    // The host that latches input and draws at its points of the frame (null: none); it outlives its attachment.
+    void SetHost(FrameHost* host) { host_ = host; }
+    FrameHost* host() const { return host_; }
     void SetOperationCaller(OperationCaller caller) { callOperation_ = std::move(caller); }
+
+    // Whether a frame run now would change anything, so a front end with nothing to show can sleep instead: a live
+    // routine, a delayed call, a start or a scene load or a destruction waiting for its frame, or an active component
+    // that says it moves (Component::SetMoving: an animator mid-clip, a countdown running, a sound playing).
+    bool IsAnythingMoving() const;
 
     // --- delayed calls by name
     void Invoke(Component& target, std::string operation, double delay, double interval);
@@ -96,6 +101,7 @@ public:
     // --- used by SceneObject and Component
     void NotifyAttached(Component& component);
     void RefreshComponent(Component& component);
+    void CountMover(int change) { movers_ += change; }
 
 private:
     friend class SceneObject;
@@ -110,6 +116,7 @@ private:
         bool cancelled = false;
     };
 
+    void SetActiveNotified(Component& component, bool active);
     void RunStarts();
     void RunFixedSteps();
     void RunInvocations();
@@ -150,8 +157,8 @@ private:
     int pendingScene_ = -1;
     SceneBuilder buildScene_;
     OperationCaller callOperation_;
-    FrameHook inputHook_;
-    FrameHook drawHook_;
+    FrameHost* host_ = nullptr;
+    int movers_ = 0;  // active components that say they move
 };
 
 }  // namespace engine

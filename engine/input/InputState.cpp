@@ -4,82 +4,56 @@
 
 namespace engine {
 
-namespace {
-std::vector<std::string_view> MakeKeyNames() {
-    std::vector<std::string_view> names = {"Escape", "Backspace", "Return", "Tab",  "Space",    "Delete",
-                                           "Up",     "Down",      "Left",   "Right", "Home",    "End",
-                                           "PageUp", "PageDown",  "Insert", "Menu"};
-    static constexpr std::string_view kLetters = "ABCDEFGHIJKLMNOPQRSTUVWXYZ";
-    static constexpr std::string_view kDigits = "0123456789";
-    for (size_t i = 0; i < kLetters.size(); ++i) names.push_back(kLetters.substr(i, 1));
-    for (size_t i = 0; i < kDigits.size(); ++i) names.push_back(kDigits.substr(i, 1));
-    static constexpr std::string_view kFunctionKeys[] = {"F1", "F2", "F3", "F4", "F5", "F6",
-                                                         "F7", "F8", "F9", "F10", "F11", "F12"};
-    names.insert(names.end(), std::begin(kFunctionKeys), std::end(kFunctionKeys));
-    return names;
-}
-}  // namespace
-
-const std::vector<std::string_view>& InputState::KeyNames() {
-    static const std::vector<std::string_view> names = MakeKeyNames();
-    return names;
+void InputState::QueueKey(Key key, bool down) {
+    if (key == Key::Unknown || key >= Key::Count) return;
+    keys_[static_cast<size_t>(key)].queued.push_back(down);
 }
 
-bool InputState::IsKeyName(std::string_view name) {
-    const auto& names = KeyNames();
-    return std::find(names.begin(), names.end(), name) != names.end();
-}
-
-void InputState::QueueKey(std::string_view name, bool down) {
-    auto it = keys_.find(name);
-    if (it == keys_.end()) it = keys_.emplace(std::string(name), Button{}).first;
-    it->second.queued.push_back(down);
-}
-
-void InputState::QueueKeyPress(std::string_view name) {
-    QueueKey(name, true);
-    QueueKey(name, false);
+void InputState::QueueKeyPress(Key key) {
+    QueueKey(key, true);
+    QueueKey(key, false);
 }
 
 void InputState::QueuePointer(bool down) { pointer_.queued.push_back(down); }
 
+void InputState::QueueWheel(Vec2 turns) {
+    pending_.wheel.x += turns.x;
+    pending_.wheel.y += turns.y;
+}
+
+bool InputState::HasPending() const {
+    if (pointer_.HasPending() || !pending_.text.empty() || pending_.wheel != Vec2{} ||
+        pending_.position != latched_.position)
+        return true;
+    return std::any_of(keys_.begin(), keys_.end(), [](const Button& key) { return key.HasPending(); });
+}
+
 void InputState::Button::Latch() {
     changed = false;
     // A queued change that repeats the current state is no change; take the next real one.
-    while (!queued.empty()) {
-        const bool next = queued.front();
-        queued.pop_front();
-        if (next != held) {
-            held = next;
+    while (next < queued.size()) {
+        const bool down = queued[next++];
+        if (down != held) {
+            held = down;
             changed = true;
-            return;
+            break;
         }
+    }
+    if (next == queued.size()) {
+        queued.clear();
+        next = 0;
     }
 }
 
 void InputState::Latch() {
-    for (auto& [name, key] : keys_) key.Latch();
+    for (Button& key : keys_) key.Latch();
     pointer_.Latch();
-}
-
-const InputState::Button* InputState::Find(std::string_view name) const {
-    auto it = keys_.find(name);
-    return it == keys_.end() ? nullptr : &it->second;
-}
-
-bool InputState::KeyHeld(std::string_view name) const {
-    const Button* key = Find(name);
-    return key && key->held;
-}
-
-bool InputState::KeyWentDown(std::string_view name) const {
-    const Button* key = Find(name);
-    return key && key->held && key->changed;
-}
-
-bool InputState::KeyWentUp(std::string_view name) const {
-    const Button* key = Find(name);
-    return key && !key->held && key->changed;
+    latched_.position = pending_.position;
+    latched_.wheel = pending_.wheel;
+    pending_.wheel = Vec2{};
+    // Swapped, not copied: both buffers keep their room, so typing allocates nothing once warmed up.
+    latched_.text.swap(pending_.text);
+    pending_.text.clear();
 }
 
 }  // namespace engine

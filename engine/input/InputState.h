@@ -1,47 +1,73 @@
 #pragma once
-// The keys and the primary pointer button as the game sees them during a frame. Front ends queue changes whenever they
-// learn of them; the engine's input phase latches them, one change per key per frame, so a key pressed and released
-// between two frames is still seen down for one frame and up in the next.
-#include <deque>
-#include <map>
+// The keys, the primary pointer, the wheel and typed text as the game sees them during a frame. The engine's host
+// queues changes as the input source reports them; the input point of each frame latches them, one change per key
+// and per pointer button each frame, so a key pressed and released between two frames is still seen down for one
+// frame and up in the next. The pointer's position, the wheel's turns and the text typed since the last frame are
+// latched together.
+#include <array>
+#include <vector>
 #include <string>
 #include <string_view>
-#include <vector>
+
+#include "engine/input/Key.h"
+#include "engine/ui/Vec2.h"
 
 namespace engine {
 
 class InputState {
 public:
     // Key names as the front ends report them ("Escape", "Backspace", "Return", "A", "7", "F1", ...).
-    static bool IsKeyName(std::string_view name);
-    static const std::vector<std::string_view>& KeyNames();
+    static bool IsKeyName(std::string_view name) { return KeyFromName(name) != Key::Unknown; }
 
-    void QueueKey(std::string_view name, bool down);
+    void QueueKey(Key key, bool down);
     // Down in the next frame, up in the one after it.
-    void QueueKeyPress(std::string_view name);
+    void QueueKeyPress(Key key);
     void QueuePointer(bool down);
+    void QueuePointerPosition(Vec2 screenPosition) { pending_.position = screenPosition; }
+    void QueueWheel(Vec2 turns);
+    void QueueText(std::string_view utf8) { pending_.text += utf8; }
+    // Whether something queued still waits for a latch.
+    bool HasPending() const;
 
-    // The input phase: applies the next queued change of each key and of the pointer.
+    // The input point: applies the next queued change of each key and of the pointer.
     void Latch();
 
-    bool KeyHeld(std::string_view name) const;
-    bool KeyWentDown(std::string_view name) const;  // in this frame
-    bool KeyWentUp(std::string_view name) const;    // in this frame
+    bool KeyHeld(Key key) const { return Get(key).held; }
+    bool KeyWentDown(Key key) const { return Get(key).held && Get(key).changed; }  // in this frame
+    bool KeyWentUp(Key key) const { return !Get(key).held && Get(key).changed; }   // in this frame
+    bool KeyHeld(std::string_view name) const { return KeyHeld(KeyFromName(name)); }
+    bool KeyWentDown(std::string_view name) const { return KeyWentDown(KeyFromName(name)); }
+    bool KeyWentUp(std::string_view name) const { return KeyWentUp(KeyFromName(name)); }
+
     bool pointerHeld() const { return pointer_.held; }
     bool pointerWentDown() const { return pointer_.held && pointer_.changed; }
     bool pointerWentUp() const { return !pointer_.held && pointer_.changed; }
+    // Where the pointer was last seen, in screen pixels.
+    Vec2 pointerPosition() const { return latched_.position; }
+    // The wheel's turns in this frame (y: away from the player).
+    Vec2 wheel() const { return latched_.wheel; }
+    // The characters typed in this frame, UTF-8.
+    const std::string& typedText() const { return latched_.text; }
 
 private:
     struct Button {
         bool held = false;
         bool changed = false;  // in the latest latch
-        std::deque<bool> queued;
+        std::vector<bool> queued;  // changes not yet latched, from `next` on (kept room: no allocation per frame)
+        size_t next = 0;
+        bool HasPending() const { return next < queued.size(); }
         void Latch();
     };
-    const Button* Find(std::string_view name) const;
+    struct Motion {
+        Vec2 position;
+        Vec2 wheel;
+        std::string text;
+    };
+    const Button& Get(Key key) const { return keys_[static_cast<size_t>(key)]; }
 
-    std::map<std::string, Button, std::less<>> keys_;
+    std::array<Button, kKeyCount> keys_;  // Key::Unknown's stays up: nothing queues it
     Button pointer_;
+    Motion pending_, latched_;
 };
 
 }  // namespace engine

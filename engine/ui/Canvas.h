@@ -10,7 +10,7 @@ namespace engine {
 
 class Registry;
 
-class Canvas : public Component {
+class Canvas final : public Component {
 public:
     static constexpr std::string_view kTypeName = "Canvas";
     static constexpr float kReferenceWidth = 1080;

@@ -10,7 +10,7 @@ namespace engine {
 class Registry;
 class SceneObject;
 
-class CanvasGroup : public Component {
+class CanvasGroup final : public Component {
 public:
     static constexpr std::string_view kTypeName = "CanvasGroup";
 

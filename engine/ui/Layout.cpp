@@ -17,8 +17,11 @@ Layout::Layout(Vec2 screen) {
     canvas_ = Vec2{screen_.x / scale_, screen_.y / scale_};
 }
 
-Layout::Frame Layout::FrameOf(const SceneObject& object) const {
-    Frame parent = object.parent() ? FrameOf(*object.parent()) : Frame{Rect{0, 0, canvas_.x, canvas_.y}, 0, 0, scale_, scale_};
+Layout::Frame Layout::RootFrame() const {
+    return Frame{Rect{0, 0, canvas_.x, canvas_.y}, 0, 0, scale_, scale_, Vec2{screen_.x / 2, screen_.y / 2}};
+}
+
+Layout::Frame Layout::ChildFrame(const Frame& parent, const SceneObject& object) const {
     const RectTransform* rt = object.GetComponent<RectTransform>();
     if (!rt) return parent;  // passes the parent's rectangle down
 
@@ -37,14 +40,20 @@ Layout::Frame Layout::FrameOf(const SceneObject& object) const {
     out.scaleY = parent.scaleY * object.scale.y;
     out.offsetX = parent.offsetX + parent.scaleX * pivotX * (1 - object.scale.x);
     out.offsetY = parent.offsetY + parent.scaleY * pivotY * (1 - object.scale.y);
+    out.pivot = Vec2{parent.offsetX + parent.scaleX * pivotX, parent.offsetY + parent.scaleY * pivotY};
     return out;
 }
 
-Rect Layout::ScreenRect(const SceneObject& object) const {
-    const Frame f = FrameOf(object);
+Layout::Frame Layout::FrameOf(const SceneObject& object) const {
+    return ChildFrame(object.parent() ? FrameOf(*object.parent()) : RootFrame(), object);
+}
+
+Rect Layout::ToScreen(const Frame& f) const {
     const float x0 = f.offsetX + f.rect.x * f.scaleX, x1 = f.offsetX + f.rect.right() * f.scaleX;
     const float y0 = f.offsetY + f.rect.y * f.scaleY, y1 = f.offsetY + f.rect.bottom() * f.scaleY;
     return Rect{std::min(x0, x1), std::min(y0, y1), std::fabs(x1 - x0), std::fabs(y1 - y0)};
 }
+
+Rect Layout::ScreenRect(const SceneObject& object) const { return ToScreen(FrameOf(object)); }
 
 }  // namespace engine

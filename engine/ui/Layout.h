@@ -1,7 +1,8 @@
 #pragma once
 // Lays UI objects out for a window size: the canvas rectangle in reference units, the scale from reference units to
 // pixels, and the screen rectangle of any object (through its RectTransform and those of its parents, including
-// their scales). Hit-testing uses these rectangles.
+// their scales). Drawing and hit-testing use these rectangles; the draw-order walk goes down the tree one frame at a
+// time (RootFrame, ChildFrame) instead of climbing to the root for every object.
 #include "engine/ui/Rect.h"
 #include "engine/ui/Vec2.h"
 
@@ -23,11 +24,19 @@ public:
     // The object's rectangle in screen pixels; the whole screen for objects without a RectTransform above them.
     Rect ScreenRect(const SceneObject& object) const;
 
-private:
+    // Where an object sits, as the walk down the tree carries it.
     struct Frame {
         Rect rect;            // in the parent's local (unscaled) reference units
         float offsetX, offsetY, scaleX, scaleY;  // local units to pixels: pixel = offset + local * scale
+        Vec2 pivot;           // the pivot in screen pixels, about which the object scales and turns
     };
+    // The canvas: the whole screen.
+    Frame RootFrame() const;
+    // The frame of `object` inside its parent's frame (the parent's own when it has no RectTransform).
+    Frame ChildFrame(const Frame& parent, const SceneObject& object) const;
+    Rect ToScreen(const Frame& frame) const;
+
+private:
     Frame FrameOf(const SceneObject& object) const;
 
     Vec2 screen_;

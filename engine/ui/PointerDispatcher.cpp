@@ -5,11 +5,11 @@
 #include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
 #include "engine/input/InputState.h"
-#include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/ClickReceiver.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Screen.h"
 #include "engine/ui/Text.h"
 
 namespace engine {
@@ -36,21 +36,15 @@ bool IsPointerTarget(const SceneObject& object) {
     return false;
 }
 
-int SortOrderOf(const SceneObject& root) {
-    const Canvas* canvas = root.GetComponent<Canvas>();
-    return canvas ? canvas->sortOrder : 0;
-}
-
 }  // namespace
 
-PointerDispatcher::PointerDispatcher(Engine& engine, InputState& input)
-    : engine_(engine), input_(input), layout_(Vec2{Canvas::kReferenceWidth, Canvas::kReferenceHeight}) {
+PointerDispatcher::PointerDispatcher(Engine& engine, InputState& input, const Screen& screen)
+    : engine_(engine), input_(input), screen_(screen) {
     queue_.reserve(8);
     taking_.reserve(8);
-    engine_.SetInputHook([this] { Dispatch(); });
 }
 
-PointerDispatcher::~PointerDispatcher() { engine_.SetInputHook({}); }
+const Layout& PointerDispatcher::layout() const { return screen_.layout(); }
 
 void PointerDispatcher::Tap(Handle<SceneObject> target) {
     queue_.push_back({std::move(target), {}, true});
@@ -63,35 +57,13 @@ void PointerDispatcher::SetPointerDown(bool down) { input_.QueuePointer(down); }
 bool PointerDispatcher::pointerHeld() const { return input_.pointerHeld(); }
 
 SceneObject* PointerDispatcher::HitTest(Vec2 position) const {
-    // Draw order is depth first, parents under their children, later siblings on top, and roots by canvas sort
-    // order; so the top-most object is the last one drawn that holds the point.
-    std::vector<SceneObject*>& roots = roots_;
-    roots.clear();
-    for (const auto& root : engine_.roots()) {
-        if (!root->activeInHierarchy() || root->IsDestroyed()) continue;
-        // An insertion sort, stable and without a scratch buffer: there are only a few roots.
-        const int order = SortOrderOf(*root);
-        auto at = roots.end();
-        while (at != roots.begin() && SortOrderOf(**(at - 1)) > order) --at;
-        roots.insert(at, root.get());
+    // The top-most object is the last one drawn that holds the point.
+    order_.Walk(engine_, screen_.layout());
+    const std::vector<DrawNode>& nodes = order_.nodes();
+    for (size_t i = nodes.size(); i-- > 0;) {
+        const DrawNode& node = nodes[i];
+        if (node.blocksPointer && node.rect.Contains(position) && IsPointerTarget(*node.object)) return node.object;
     }
-
-    auto visit = [&](auto& self, SceneObject& object) -> SceneObject* {
-        // A group that lets the pointer through does so for its whole subtree.
-        for (const auto& c : object.components())
-            if (auto* group = dynamic_cast<const CanvasGroup*>(c.get()); group && group->enabled() && !group->blocksPointer)
-                return nullptr;
-        const auto& children = object.children();
-        for (size_t i = children.size(); i-- > 0;) {
-            SceneObject& child = *children[i];
-            if (!child.activeInHierarchy() || child.IsDestroyed()) continue;
-            if (SceneObject* hit = self(self, child)) return hit;
-        }
-        if (IsPointerTarget(object) && layout_.ScreenRect(object).Contains(position)) return &object;
-        return nullptr;
-    };
-    for (size_t i = roots.size(); i-- > 0;)
-        if (SceneObject* hit = visit(visit, *roots[i])) return hit;
     return nullptr;
 }
 
@@ -114,7 +86,6 @@ void PointerDispatcher::Deliver(SceneObject& object, const PointerClick& click) 
 }
 
 void PointerDispatcher::Dispatch() {
-    input_.Latch();
     if (queue_.empty()) return;
     // Clicks that listeners queue now belong to the next frame.
     taking_.clear();

@@ -1,17 +1,17 @@
 #pragma once
-// Delivers pointer clicks to the scene. The application owns one per engine; it installs itself as the engine's
-// input hook, so at the input point of each frame it latches the input state and then delivers the clicks queued
-// since the last frame:
+// Delivers pointer clicks to the scene. The engine's host owns one and calls Dispatch at the input point of each
+// frame, which delivers the clicks queued since the last frame:
 //   - a tap aimed at an object goes to every click-receiving component on it (dropped when the object is gone or not
 //     active in the hierarchy);
-//   - a click at a screen position goes to the top-most pointer target under it (later siblings and higher canvas
-//     sort orders draw on top), then up to the nearest object with click receivers;
+//   - a click at a screen position goes to the top-most pointer target under it in the draw order (DrawOrder.h), then
+//     up to the nearest object with click receivers;
 //   - while `enabled` is false every click is dropped.
 #include <cstddef>
 #include <string>
 #include <vector>
 
 #include "engine/core/Handle.h"
+#include "engine/ui/DrawOrder.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/Vec2.h"
 
@@ -20,19 +20,18 @@ namespace engine {
 class Engine;
 class InputState;
 class SceneObject;
+class Screen;
 
 class PointerDispatcher {
 public:
-    // The default screen is the 1080x1920 reference.
-    PointerDispatcher(Engine& engine, InputState& input);
-    ~PointerDispatcher();  // uninstalls the hook
+    // Hit-tests on the layout of `screen`; pointer state goes to `input`. Both outlive the dispatcher.
+    PointerDispatcher(Engine& engine, InputState& input, const Screen& screen);
     PointerDispatcher(const PointerDispatcher&) = delete;
     PointerDispatcher& operator=(const PointerDispatcher&) = delete;
 
     bool enabled = true;
 
-    void SetScreenSize(Vec2 pixels) { layout_ = Layout(pixels); }
-    const Layout& layout() const { return layout_; }
+    const Layout& layout() const;
 
     // Queued for the next frame's input point.
     void Tap(Handle<SceneObject> target);
@@ -40,11 +39,13 @@ public:
     // The primary pointer is held (or released) from the next frame on.
     void SetPointerDown(bool down);
     bool pointerHeld() const;
+    // Clicks queued for the next input point.
+    bool HasPending() const { return !queue_.empty(); }
 
     // The top-most pointer target under a screen position, or null.
     SceneObject* HitTest(Vec2 screenPosition) const;
 
-    // The input point of a frame (the engine calls it; tests may too).
+    // Delivers the queued clicks (the host calls it at the input point, after latching the input state).
     void Dispatch();
 
     size_t clicksDelivered() const { return delivered_; }
@@ -60,10 +61,10 @@ private:
 
     Engine& engine_;
     InputState& input_;
-    Layout layout_;
+    const Screen& screen_;
     std::vector<Pending> queue_;
     std::vector<Pending> taking_;
-    mutable std::vector<SceneObject*> roots_;  // scratch for hit-testing
+    mutable DrawOrder order_;  // scratch for hit-testing
     size_t delivered_ = 0;
     size_t dropped_ = 0;
 };

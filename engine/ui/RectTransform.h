@@ -16,7 +16,7 @@ namespace engine {
 
 class Registry;
 
-class RectTransform : public Component {
+class RectTransform final : public Component {
 public:
     static constexpr std::string_view kTypeName = "RectTransform";
 

@@ -13,7 +13,7 @@ class Registry;
 
 enum class TextAlignment { TopLeft, Top, TopRight, Left, Center, Right, BottomLeft, Bottom, BottomRight };
 
-class Text : public Component {
+class Text final : public Component {
 public:
     static constexpr std::string_view kTypeName = "Text";
 

@@ -1,15 +1,15 @@
 #include "game/puzzle/Level.h"
 
 #include "engine/text/Utf16.h"
-#include "game/puzzle/ImageResources.h"
+#include "engine/backend/ResourceStore.h"
 
 namespace game {
 
-std::string Level::sprite(const ImageResources& images) const {
-    if (spriteName.empty()) return {};
-    std::string path(kImagesFolder);
-    path += spriteName;
-    return images.FindImage(path);
+std::string Level::sprite(const engine::ResourceStore* resources) const {
+    if (spriteName.empty() || !resources) return {};
+    std::string name(kImagesFolder);
+    name += spriteName;
+    return resources->FindSprite(name) ? name : std::string();
 }
 
 std::optional<std::u16string> Level::AnswerLetters(std::string* error) const {

@@ -73,7 +73,8 @@ void LevelController::OnStart() {
                              std::to_string(filledCharacters.size()));
 }
 
-void LevelController::OnFrame() { ManageTimer(); }
+// A running countdown moves by itself; a held one (the tutorial, a popup, another screen in front) waits for input.
+void LevelController::OnFrame() { SetMoving(ManageTimer()); }
 
 void LevelController::OnDestroyed() {
     if (subscribedToGameStart_) GameManager::OnGameStart.Remove(gameStart_);
@@ -192,17 +193,18 @@ const Level* LevelController::CurrentLevel() const {
     return &catalogue->levels[static_cast<size_t>(currentLevelIndex)];
 }
 
-void LevelController::ManageTimer() {
+bool LevelController::ManageTimer() {
     const engine::SceneObject* panel = tutorial.Get();
     if ((panel && panel->activeSelf()) || !roundInProgress_ || !GameManager::IsGameRunning ||
         GameManager::IsGamePaused || SpecialOfferManager::IsShowing || PopupManager::IsShowing)
-        return;
+        return false;
     timer = std::max(timer - static_cast<float>(engine().clock().deltaTime), 0.0f);
     const float fill = CountdownFill(timer, initialTime);
     if (engine::Image* bar = timerBar.Get()) bar->SetFill(fill);
     // Once shown, the hand stays for the rest of the round, even when the triple-time power-up refills the bar.
     if (fill < kBarHalf && !isHelpingHandShowing) ToggleHelpingHand(true);
     if (timer <= 0) LoseLevel();
+    return true;
 }
 
 void LevelController::ToggleHelpingHand(bool state) {
@@ -266,7 +268,7 @@ void LevelController::LoadLevelData() {
 
     if (engine::Image* image = picture.Get()) {
         const GameServices* services = GameServices::Of(engine());
-        image->sprite = services ? level->sprite(services->images()) : std::string();
+        image->sprite = services ? level->sprite(services->resources()) : std::string();
     }
 
     for (size_t i = 0; i < filledCharacters.size(); ++i) {

@@ -113,7 +113,8 @@ private:
     };
 
     void LoadRandomLevel();
-    void ManageTimer();
+    // One frame of the countdown; false when it is held (and did not run).
+    bool ManageTimer();
     void ToggleHelpingHand(bool state);
     void ShowTutorial();
     void ResetValues();

@@ -24,8 +24,13 @@ void GameManager::OnCreated() { instance_ = handleAs<GameManager>(); }
 
 void GameManager::OnStart() {
     engine().clock().targetFrameRate = kTargetFrameRate;
-    if (const GameServices* services = GameServices::Of(engine())) {
+    if (GameServices* services = GameServices::Of(engine())) {
         IsWideScreen = IsWide(services->screen());
+        // The display may change shape while the game runs (a window resized, a device turned).
+        services_ = services->handleAs<GameServices>();
+        screenResized_ = services->display().resized.Add([](engine::Vec2 size) {
+            IsWideScreen = IsWide(ScreenSize{static_cast<int>(size.x), static_cast<int>(size.y)});
+        });
     } else {
         engine().log().Error("GameManager: no GameServices are installed, so the screen size is unknown; "
                              "IsWideScreen stays false");
@@ -34,6 +39,7 @@ void GameManager::OnStart() {
 }
 
 void GameManager::OnDestroyed() {
+    if (GameServices* services = services_.Get()) services->display().resized.Remove(screenResized_);
     if (instance_.Get() == this) instance_.Reset();
 }
 

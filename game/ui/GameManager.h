@@ -28,7 +28,7 @@ public:
 
     static inline bool IsGameRunning = false;  // a round is in play
     static inline bool IsGamePaused = false;   // the game screen is not the current screen
-    static inline bool IsWideScreen = false;   // decided once, when the manager starts
+    static inline bool IsWideScreen = false;   // decided when the manager starts, and again at every resize
 
     // The live manager: the one created last, null when it is gone.
     static GameManager* Instance() { return instance_.Get(); }
@@ -53,6 +53,8 @@ protected:
 
 private:
     static inline engine::Handle<GameManager> instance_;
+    engine::Handle<GameServices> services_;
+    engine::Subscription screenResized_ = 0;
     // The back-key targets, oldest first; filled by the back-key handling.
     static inline std::vector<engine::Handle<OnEnableSetBackButtonAction>> backButtonActions;
 };

@@ -35,6 +35,7 @@ void EventManagerTools::StartEvent(std::shared_ptr<EventEntryBase> entry) {
     EventManagerTools& scheduler = Instance();
     scheduler.deltaUpdateEntries.push_back(std::move(entry));
     scheduler.SyncCount();
+    scheduler.SetMoving(true);  // events step every frame until they are over
 }
 
 void EventManagerTools::SyncCount() const {
@@ -67,6 +68,7 @@ void EventManagerTools::OnFrame() {
     }
     if (anyDropped) std::erase(deltaUpdateEntries, nullptr);
     SyncCount();
+    SetMoving(!deltaUpdateEntries.empty());
 }
 
 }  // namespace CorvelTools

@@ -8,7 +8,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include "app/driver/Runtime.h"
+#include "app/runtime/Runtime.h"
 #include "app/driver/Session.h"
 #include "app/driver/TempDir.h"
 #include "tests/app/probe/DriverProbe.h"

@@ -4,7 +4,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "app/driver/Runtime.h"
+#include "app/runtime/Runtime.h"
 #include "app/driver/Session.h"
 #include "app/driver/TempDir.h"
 #include "tests/app/probe/DriverProbe.h"

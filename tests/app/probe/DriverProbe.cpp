@@ -3,7 +3,7 @@
 #include <memory>
 #include <stdexcept>
 
-#include "app/driver/Runtime.h"
+#include "app/runtime/Runtime.h"
 #include "engine/core/Engine.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/PointerDispatcher.h"
@@ -21,21 +21,24 @@ void DriverProbe::OnQuit() {
     engine().log().Info("DriverProbe on " + object().path() + " received the quit notification");
 }
 
+void InputSampler::OnLateFrame() {
+    const std::string frame = "frame " + std::to_string(engine().clock().frameCount) + ": ";
+    for (std::string_view key : {"Escape", "Return", "A"})
+        if (input_.KeyHeld(key)) seen_->push_back(frame + std::string(key));
+    if (input_.pointerHeld()) seen_->push_back(frame + "pointer");
+}
+
 void RegisterProbe(Runtime& runtime) {
     engine::Registry& registry = runtime.registry();
     registry.Enum<ProbeMood>("ProbeMood", {{"Calm", ProbeMood::Calm}, {"Busy", ProbeMood::Busy}, {"Asleep", ProbeMood::Asleep}});
 
-    // What the keys and the pointer were in each frame, as "frame 3: Escape" and "frame 3: pointer", sampled at the
-    // drawing point, after the frame's input was latched.
+    // What the keys and the pointer were in each frame, as "frame 3: Escape" and "frame 3: pointer", sampled after
+    // the frame's updates, once its input was latched.
     auto seen = std::make_shared<std::vector<std::string>>();
     engine::Engine& engine = runtime.engine();
-    engine::InputState& input = runtime.input();
-    engine.SetDrawHook([seen, &engine, &input] {
-        const std::string frame = "frame " + std::to_string(engine.clock().frameCount) + ": ";
-        for (std::string_view key : {"Escape", "Return", "A"})
-            if (input.KeyHeld(key)) seen->push_back(frame + std::string(key));
-        if (input.pointerHeld()) seen->push_back(frame + "pointer");
-    });
+    engine::SceneObject& sampler = engine.CreateObject("ProbeInputSampler");
+    sampler.KeepAcrossSceneLoads();
+    sampler.AddComponent<InputSampler>(runtime.input(), seen);
 
     auto singleton = std::make_shared<engine::Handle<ProbeSingleton>>();
     registry.Add<ProbeSingleton>()

@@ -2,6 +2,7 @@
 // Components that exist only in the tests, for scenario scripts to drive through the headless driver: one field of
 // each kind the driver converts, operations with and without results, notifications it records, and a singleton
 // with an Instance.
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -9,6 +10,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
 #include "engine/core/SceneObject.h"
+#include "engine/input/InputState.h"
 
 namespace app {
 class Runtime;
@@ -65,6 +67,21 @@ class ProbeSingleton : public engine::Component {
 public:
     static constexpr std::string_view kTypeName = "ProbeSingleton";
     int hits = 0;
+};
+
+// Notes the keys and the pointer held in each frame.
+class InputSampler : public engine::Component {
+public:
+    static constexpr std::string_view kTypeName = "InputSampler";
+    InputSampler(const engine::InputState& input, std::shared_ptr<std::vector<std::string>> seen)
+        : input_(input), seen_(std::move(seen)) {}
+
+protected:
+    void OnLateFrame() override;
+
+private:
+    const engine::InputState& input_;
+    std::shared_ptr<std::vector<std::string>> seen_;
 };
 
 // Registers the probe types and a per-frame record of the key and pointer state ("DriverProbe.inputSeen").

@@ -10,14 +10,14 @@
 #include <vector>
 
 #include "engine/core/Engine.h"
-#include "engine/input/InputState.h"
 #include "engine/reflect/Registry.h"
 #include "engine/scene/SceneList.h"
 #include "engine/scene/SceneLoader.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EngineTypes.h"
-#include "engine/ui/PointerDispatcher.h"
+#include "engine/backend/Host.h"
+#include "engine/backend/headless/HeadlessBackend.h"
 #include "engine/ui/Text.h"
 
 namespace engine {
@@ -195,9 +195,9 @@ TEST_F(SceneLoaderTest, BuildsTheSceneWithEveryFieldSetBeforeCreation) {
     EXPECT_FALSE(hidden->GetComponent<Button>()->enabled());
 
     // The bound listeners run in order on a real click, with their arguments.
-    InputState input;
-    PointerDispatcher pointer(engine, input);
-    pointer.Tap(Find("/Game/Panel/Hint")->handle());
+    HeadlessBackend backend;
+    Host host(engine, backend.parts());
+    host.pointer().Tap(Find("/Game/Panel/Hint")->handle());
     engine.RunFrame(1.0 / 60);
     EXPECT_THAT(level->journal, ElementsAre(::testing::_, "add 5 hint", "open /Game/Panel/Hidden"));
     EXPECT_EQ(level->coins, 8);

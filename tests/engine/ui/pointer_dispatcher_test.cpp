@@ -8,7 +8,8 @@
 #include <vector>
 
 #include "engine/core/Engine.h"
-#include "engine/input/InputState.h"
+#include "engine/backend/Host.h"
+#include "engine/backend/headless/HeadlessBackend.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
@@ -66,8 +67,9 @@ protected:
     void Frame() { engine.RunFrame(1.0 / 60); }
 
     Engine engine;
-    InputState input;
-    PointerDispatcher pointer{engine, input};
+    HeadlessBackend backend;
+    Host host{engine, backend.parts()};
+    PointerDispatcher& pointer = host.pointer();
     SceneObject& canvas = engine.CreateObject("Canvas");
     std::vector<std::string> journal;
 };
@@ -200,7 +202,7 @@ TEST_F(PointerDispatcherTest, BlockersTakeClicksUnlessTheirGroupLetsThePointerTh
 TEST_F(PointerDispatcherTest, ScreenPositionsFollowTheWindowSize) {
     SceneObject& play = Box("Play", nullptr, {0, 0, 200, 200});
     ButtonOn(play);
-    pointer.SetScreenSize(Vec2{540, 960});
+    host.screen().Resize(Vec2{540, 960});
     pointer.ClickAt(Vec2{150, 150});  // beyond the half-size button
     pointer.ClickAt(Vec2{90, 90});
     Frame();

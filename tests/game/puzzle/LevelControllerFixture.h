@@ -26,6 +26,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/GameServices.h"
+#include "tests/support/MemoryResources.h"
 #include "game/puzzle/LevelController.h"
 #include "game/puzzle/LevelDataManager.h"
 #include "game/save/SaveDataManager.h"
@@ -82,11 +83,6 @@ inline Level MakeLevel(std::string answer, int32_t level = 1, std::string sprite
     return entry;
 }
 
-// Pictures packaged under every name: the sprite is the resource path.
-class AllImages final : public ImageResources {
-public:
-    std::string FindImage(std::string_view path) const override { return std::string(path); }
-};
 
 class LevelControllerTest : public ::testing::Test {
 protected:
@@ -104,7 +100,7 @@ protected:
         ASSERT_NE(store_, nullptr);
         engine_ = std::make_unique<engine::Engine>(7);
         engine_->log().StartCapture();
-        services_ = &GameServices::Install(*engine_, *store_, std::make_shared<AllImages>());
+        services_ = &GameServices::Install(*engine_, *store_, &pictures_);
     }
 
     void TearDown() override {
@@ -243,6 +239,8 @@ protected:
     std::unique_ptr<engine::PreferenceStore> store_;
     std::unique_ptr<engine::Engine> engine_;
     GameServices* services_ = nullptr;
+    // Pictures packaged under every name.
+    ::test::MemoryResources pictures_ = ::test::MemoryResources::EverySprite();
     SaveDataManager* save_ = nullptr;
     UIManager* ui_ = nullptr;
     LevelController* controller_ = nullptr;

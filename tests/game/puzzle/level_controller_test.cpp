@@ -73,7 +73,7 @@ TEST_F(LevelControllerTest, FirstRoundOfANewPlayer) {
                 ElementsAre(json{{"call", "submit"}, {"board", "levels"}, {"score", 0}}));
 
     // The board: the picture, three empty slots shown and seven hidden, ten usable keys holding the answer.
-    EXPECT_EQ(controller().picture->sprite, "Images/cat");
+    EXPECT_EQ(controller().picture->sprite, "pictures/cat");
     EXPECT_THAT(controller().currentFilledCharacters, ElementsAre(u'\0', u'\0', u'\0'));
     for (size_t i = 0; i < 10; ++i) {
         EXPECT_EQ(SlotShown(i), i < 3) << "slot " << i;

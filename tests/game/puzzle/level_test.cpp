@@ -13,26 +13,11 @@
 #include "engine/json/RecordJson.h"
 #include "engine/store/PreferenceStore.h"
 #include "game/GameServices.h"
-#include "game/puzzle/ImageResources.h"
+#include "tests/support/MemoryResources.h"
 #include "game/puzzle/LevelDataManager.h"
 
 namespace game {
 namespace {
-
-// Packaged pictures by path, counting the questions asked.
-class FakeImages final : public ImageResources {
-public:
-    explicit FakeImages(std::map<std::string, std::string, std::less<>> images) : images_(std::move(images)) {}
-    std::string FindImage(std::string_view path) const override {
-        ++asked;
-        const auto found = images_.find(path);
-        return found == images_.end() ? std::string() : found->second;
-    }
-    mutable int asked = 0;
-
-private:
-    std::map<std::string, std::string, std::less<>> images_;
-};
 
 TEST(Level, ANewLevelHasThePanelsPlaceholderTexts) {
     const Level level;
@@ -45,19 +30,19 @@ TEST(Level, ANewLevelHasThePanelsPlaceholderTexts) {
               R"({"spriteName":"","correctName":"","level":0,"correctMessage":"Correct Message","wrongMessage":"Wrong Message"})");
 }
 
-TEST(Level, SpriteIsAskedOfThePackagedImagesUnderImagesOnEveryRead) {
-    const FakeImages images(std::map<std::string, std::string, std::less<>>{{"Images/cat", "sprite:cat"}});
+TEST(Level, SpriteIsAskedOfThePackagedPicturesOnEveryRead) {
+    const ::test::MemoryResources pictures({"pictures/cat"});
     Level cat;
     cat.spriteName = "cat";
-    EXPECT_EQ(cat.sprite(images), "sprite:cat");
-    EXPECT_EQ(cat.sprite(images), "sprite:cat");
-    EXPECT_EQ(images.asked, 2);
+    EXPECT_EQ(cat.sprite(&pictures), "pictures/cat");
+    EXPECT_EQ(cat.sprite(&pictures), "pictures/cat");
+    EXPECT_EQ(pictures.asked, 2);
 
     Level unknown;
     unknown.spriteName = "unicorn";
-    EXPECT_EQ(unknown.sprite(images), "");
-    EXPECT_EQ(Level{}.sprite(images), "");
-    EXPECT_EQ(cat.sprite(NoImages()), "");
+    EXPECT_EQ(unknown.sprite(&pictures), "");
+    EXPECT_EQ(Level{}.sprite(&pictures), "");
+    EXPECT_EQ(cat.sprite(nullptr), "");
 }
 
 TEST(Level, AnswerLettersAreUtf16CodeUnits) {

@@ -3,11 +3,13 @@
 // screens with the authored screen animator ("Menu" first, "Gameplay", "Settings"), the HUD texts and indicators,
 // the win and lose panels, the coin gain panel with its authored show animation (its "Shown" event bound to
 // StartAnimation through the registry, as a scene file binds it), a mixer with the two exposed volumes, the shared
-// click source, and a pointer dispatcher with its input state. The clock advances only through Frames()/RunFor().
+// click source, and the engine's host on a headless backend (its pointer dispatcher and input state; drawing goes to
+// drawPoint_, where a test can look at what each frame shows). The clock advances only through Frames()/RunFor().
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,7 +19,8 @@
 #include "engine/audio/AudioMixer.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
-#include "engine/input/InputState.h"
+#include "engine/backend/Host.h"
+#include "engine/backend/headless/HeadlessBackend.h"
 #include "engine/reflect/Registry.h"
 #include "engine/store/PreferenceStore.h"
 #include "engine/ui/Button.h"
@@ -39,6 +42,15 @@
 namespace game::test {
 
 inline std::string AssetsDir() { return std::string(KALIMOR_TEST_DATA) + "/../assets"; }
+
+// Runs a test's code at the draw point of each frame, where the player sees the frame.
+class DrawPoint final : public engine::Renderer {
+public:
+    std::function<void()> onDraw;
+    void Draw(const engine::DrawList&, engine::Vec2) override {
+        if (onDraw) onDraw();
+    }
+};
 
 struct UiSceneOptions {
     ScreenSize screen;         // portrait 1080x1920: not wide
@@ -64,19 +76,23 @@ protected:
 
         engine_ = std::make_unique<engine::Engine>();
         engine_->log().StartCapture();
-        dispatcher_ = std::make_unique<engine::PointerDispatcher>(*engine_, input_);
+        engine::Backend parts = backend_.parts();
+        parts.renderer = &drawPoint_;
+        host_ = std::make_unique<engine::Host>(*engine_, parts,
+                                               engine::Vec2{static_cast<float>(options.screen.width),
+                                                            static_cast<float>(options.screen.height)});
+        dispatcher_ = &host_->pointer();
         GameServicesSetup setup;
         setup.store = store_.get();
-        setup.pointer = dispatcher_.get();
-        setup.input = &input_;
-        setup.screen = options.screen;
+        setup.host = host_.get();
         services_ = &GameServices::Install(*engine_, setup);
         if (options.buildAtOnce) Build();
     }
 
     void TearDown() override {
-        dispatcher_.reset();
+        host_->Detach();
         engine_.reset();
+        host_.reset();
         store_.reset();
         std::filesystem::remove_all(dir_);
     }
@@ -220,9 +236,11 @@ protected:
     engine::AnimatorControllerLibrary library_{AssetsDir() + "/animators", "assets/animators", nullptr};
     std::filesystem::path dir_;
     std::unique_ptr<engine::PreferenceStore> store_;
-    engine::InputState input_;
+    engine::HeadlessBackend backend_;
+    DrawPoint drawPoint_;
     std::unique_ptr<engine::Engine> engine_;
-    std::unique_ptr<engine::PointerDispatcher> dispatcher_;
+    std::unique_ptr<engine::Host> host_;
+    engine::PointerDispatcher* dispatcher_ = nullptr;
     GameServices* services_ = nullptr;
 
     SaveDataManager* saves = nullptr;

@@ -31,12 +31,12 @@ protected:
     void SetUp() override {
         UiScene::SetUp();
         // What the player sees: the texts as each frame draws them.
-        engine_->SetDrawHook([this] {
+        drawPoint_.onDraw = [this] {
             if (tracing_) {
                 amount.See(amountText->text, Now());
                 balance.See(coinsText->text, Now());
             }
-        });
+        };
     }
 
     // Announces `coins` as the screens do and follows both texts until the panel hides (or 4 s pass). Times are

@@ -71,14 +71,20 @@ TEST_F(GameManagerTest, WideScreenIsHeightOverWidthBelowOneAndAHalf) {
         EXPECT_EQ(GameManager::IsWide(c.screen), c.wide) << c.screen.width << "x" << c.screen.height;
 }
 
-TEST_F(GameManagerTest, StartingFixesTheFrameRateAndDecidesWideScreenFromTheAppsScreen) {
+TEST_F(GameManagerTest, StartingFixesTheFrameRateAndWideScreenFollowsTheAppsScreen) {
     GameManager& manager = StartManager(ScreenSize{1536, 2048});
     EXPECT_EQ(engine_.clock().targetFrameRate, GameManager::kTargetFrameRate);
     EXPECT_TRUE(GameManager::IsWideScreen);
     EXPECT_EQ(GameManager::Instance(), &manager);
-    // Decided once: a later change of the display does not move it.
+    // The display changes shape (a window resized, a device turned): the flag follows at once, between frames.
     GameServices::Of(engine_)->SetScreen({1080, 1920});
+    EXPECT_FALSE(GameManager::IsWideScreen);
+    GameServices::Of(engine_)->display().Resize(engine::Vec2{1920, 1080});
+    EXPECT_TRUE(GameManager::IsWideScreen);
+    // Once the manager is gone, resizes reach nobody.
+    engine_.Destroy(manager.object());
     engine_.RunFrame(1.0 / 60);
+    GameServices::Of(engine_)->SetScreen({1080, 1920});
     EXPECT_TRUE(GameManager::IsWideScreen);
 }
 

@@ -24,7 +24,7 @@ TEST_F(UIManagerTest, ANewPlayerSeesLevelOneAndTheirCoinsWithNoIndicators) {
     EXPECT_EQ(coinsText->text, "250");
     for (engine::SceneObject* o : soundOffs) EXPECT_FALSE(o->activeSelf());
     for (engine::SceneObject* o : musicOffs) EXPECT_FALSE(o->activeSelf());
-    EXPECT_EQ(UIManager::eventSystem(), dispatcher_.get());
+    EXPECT_EQ(UIManager::eventSystem(), dispatcher_);
     EXPECT_THAT(UiErrors(), IsEmpty());
 }
 
@@ -285,8 +285,8 @@ TEST_F(UIManagerTest, TheNextRoundStartsSoonAfterATapOrByItselfAfterAbout2_33Sec
         bool tapped = false;
         while (Now() < press + 3) {
             if (!tapped && c.tapAfter >= 0 && Now() >= press + c.tapAfter - 1e-9) {
-                input_.QueuePointer(true);  // seen going down at the next frame's input point
-                input_.QueuePointer(false);
+                host_->input().QueuePointer(true);  // seen going down at the next frame's input point
+                host_->input().QueuePointer(false);
                 tapped = true;
             }
             Frames(1);

@@ -97,12 +97,20 @@ TEST_F(IEnumeratorToolsTest, DelayedCallWithoutARecognisedWaitCallsInTheNextFram
 }
 
 TEST_F(IEnumeratorToolsTest, DelayedCallAtEndOfFrameRunsAfterDrawingInTheSameFrame) {
-    engine.SetDrawHook([this] { calls.push_back("draw"); });
+    // Stands in for the engine's host, noting the draw point.
+    struct DrawPoint final : engine::FrameHost {
+        std::vector<std::string>* calls = nullptr;
+        void LatchInput() override {}
+        void Draw() override { calls->push_back("draw"); }
+    } drawPoint;
+    drawPoint.calls = &calls;
+    engine.SetHost(&drawPoint);
     probe.onLateFrame = [this] { calls.push_back("late"); };
     RunFrameDoing(0.1, [this] {
         IEnumeratorTools::DelayedCall([this] { calls.push_back("call"); }, Wait(std::make_shared<engine::EndOfFrameWait>()));
     });
     EXPECT_THAT(calls, ElementsAre("late", "draw", "call"));
+    engine.SetHost(nullptr);
 }
 
 TEST_F(IEnumeratorToolsTest, WaitKindsAreRecognisedExactlyExceptRealTime) {

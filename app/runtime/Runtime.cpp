@@ -1,12 +1,15 @@
-#include "app/driver/Runtime.h"
+#include "app/runtime/Runtime.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <system_error>
+#include <type_traits>
+#include <variant>
 
 #include "engine/anim/AnimTypes.h"
 #include "engine/anim/RegistryEventCalls.h"
 #include "engine/audio/AudioTypes.h"
+#include "engine/audio/Speakers.h"
 #include "engine/ui/EngineTypes.h"
 #include "game/GameTypes.h"
 #include "tools/ToolsTypes.h"
@@ -59,12 +62,11 @@ void Runtime::RegisterTypes() {
     animators_ = std::make_unique<engine::AnimatorControllerLibrary>(settings_.assetsDir / "animators",
                                                                      "assets/animators", animationCalls_);
     engine::RegisterAnimTypes(registry_, *animators_);
-    // A build without sounds has no folder to list; that is no problem until a scene names a clip.
-    std::error_code ec;
-    const fs::path sounds = settings_.assetsDir / "sounds";
-    clips_ = fs::is_directory(sounds, ec) ? std::make_unique<engine::AudioClipLibrary>(sounds, "assets/sounds")
-                                          : std::make_unique<engine::AudioClipLibrary>();
-    engine::RegisterAudioTypes(registry_, *clips_);
+    std::vector<fs::path> fontDirs = settings_.fontDirs;
+    if (fontDirs.empty()) fontDirs = {settings_.assetsDir / "fonts", kSystemFontDir};
+    resources_ = std::make_unique<engine::AssetStore>(settings_.assetsDir, fontDirs,
+                                                      [this](const std::string& line) { ReportError(line); });
+    engine::RegisterAudioTypes(registry_, resources_->clips());
     game::RegisterGameTypes(registry_);
 }
 
@@ -85,23 +87,30 @@ bool Runtime::LoadServiceSettings(std::string* error) {
     return true;
 }
 
-void Runtime::ReportServiceError(const std::string& line) {
+void Runtime::ReportError(const std::string& line) {
     if (engine_)
         engine_->log().Error(line);
     else
         std::fprintf(stderr, "error: %s\n", line.c_str());
 }
 
-std::unique_ptr<Runtime> Runtime::Create(RuntimeSettings settings, std::string* error) {
+std::unique_ptr<Runtime> Runtime::Create(RuntimeSettings settings, std::string* error, StartFailure* failure) {
+    auto fail = [&](StartFailure kind, std::string message) -> std::unique_ptr<Runtime> {
+        if (error) *error = std::move(message);
+        if (failure) *failure = kind;
+        return nullptr;
+    };
     for (const fs::path& dir : settings.sceneDirs) {
         std::error_code ec;
-        if (!fs::is_directory(dir, ec)) {
-            if (error) *error = "the scene folder " + dir.string() + " does not exist";
-            return nullptr;
-        }
+        if (!fs::is_directory(dir, ec)) return fail(StartFailure::Fault, "the scene folder " + dir.string() + " does not exist");
     }
     std::unique_ptr<Runtime> runtime(new Runtime(std::move(settings)));
     Runtime& r = *runtime;
+    r.backend_ = r.settings_.backend;
+    if (!r.backend_.time) {
+        r.ownBackend_ = std::make_unique<engine::HeadlessBackend>();
+        r.backend_ = r.ownBackend_->parts();
+    }
 
     r.RegisterTypes();
     r.engine_ = std::make_unique<engine::Engine>(r.settings_.seed);
@@ -112,49 +121,58 @@ std::unique_ptr<Runtime> Runtime::Create(RuntimeSettings settings, std::string* 
     std::string storeError;
     r.store_ = engine::PreferenceStore::Open(r.settings_.dataDir / kStoreFile, &storeError,
                                              [&log = engine.log()](std::string line) { log.Error(line); });
-    if (!r.store_) {
-        if (error) *error = "cannot open the preference store: " + storeError;
-        return nullptr;
-    }
-    if (!r.LoadServiceSettings(error)) return nullptr;
+    if (!r.store_)
+        return fail(StartFailure::DataFolder, "cannot use the data folder " + r.settings_.dataDir.string() +
+                                                  ": the preference store cannot be opened (" + storeError + ")");
+    std::string settingsError;
+    if (!r.LoadServiceSettings(&settingsError)) return fail(StartFailure::Fault, settingsError);
     if (r.settings_.services == RuntimeSettings::Services::Scripted)
         r.services_ = services::PlatformServices::Scripted();
     else
         r.services_ = services::PlatformServices::Desktop(*r.serviceSettings_, r.settings_.dataDir, *r.store_,
-                                                          [raw = &r](std::string line) { raw->ReportServiceError(line); });
+                                                          [raw = &r](std::string line) { raw->ReportError(line); });
 
     r.scenes_ = std::make_unique<engine::SceneList>(r.registry_, r.settings_.assetsDir,
                                                     SceneFiles(r.settings_.sceneDirs));
     r.scenes_->Install(engine);
-    r.pointer_ = std::make_unique<engine::PointerDispatcher>(engine, r.input_);
+    r.host_ = std::make_unique<engine::Host>(engine, r.backend_);
+    r.InstallSpeakers();
 
     // Before any scene loads, so the game's components find it from their very first notification.
     game::GameServicesSetup setup;
     setup.store = r.store_.get();
-    setup.pointer = r.pointer_.get();
-    setup.input = &r.input_;
-    setup.screen = r.screen_;
+    setup.resources = r.resources_.get();
+    setup.host = r.host_.get();
     setup.analytics = &r.services_->analytics();
     setup.leaderboard = &r.services_->leaderboard();
     r.gameServices_ = game::GameServices::Install(engine, std::move(setup)).handleAs<game::GameServices>();
-    r.SetScreen(r.screen_);
 
     if (r.settings_.extend) r.settings_.extend(r);
     if (const auto problems = r.registry_.Problems(); !problems.empty()) {
         for (const std::string& line : problems) engine.log().Error("component registry: " + line);
-        if (error)
-            *error = "the component registry is wrong: " + problems.front() +
-                     (problems.size() > 1 ? " (and " + std::to_string(problems.size() - 1) + " more, logged)" : "");
-        return nullptr;
+        return fail(StartFailure::Fault,
+                    "the component registry is wrong: " + problems.front() +
+                        (problems.size() > 1 ? " (and " + std::to_string(problems.size() - 1) + " more, logged)" : ""));
     }
     return runtime;
 }
 
+void Runtime::InstallSpeakers() {
+    if (!backend_.audio) return;
+    // The sources of every scene play through it, so it stays across scene loads.
+    engine::SceneObject& object = engine_->CreateObject("Speakers");
+    object.KeepAcrossSceneLoads();
+    object.AddComponent<engine::Speakers>().SetOutput(backend_.audio);
+    resources_->clipLibrary().DecodeWith(*backend_.audio);
+    for (const std::string& line : resources_->clips().problems()) engine_->log().Error(line);
+}
+
 Runtime::~Runtime() {
-    // The dispatcher is the engine's input hook; then the scene's teardown notifications may still read the store,
-    // the input, the services and the registry, so the engine goes before them.
-    pointer_.reset();
+    // The scene's teardown notifications may still read the host's input and screen, the store, the services and the
+    // registry, so the engine goes before them; the host stops being the engine's first.
+    if (host_) host_->Detach();
     engine_.reset();
+    host_.reset();
     // The store outlives the engine's log, so its last words go straight to standard error.
     if (store_) store_->onError = engine::PreferenceStore::StderrSink();
 }
@@ -168,10 +186,55 @@ game::Catalogue Runtime::LoadShippedCatalogue() {
     return {};
 }
 
+Runtime::Screen Runtime::screen() const {
+    const engine::Vec2 size = host_->screen().size();
+    return {static_cast<int>(size.x), static_cast<int>(size.y)};
+}
+
 void Runtime::SetScreen(Screen screen) {
-    screen_ = screen;
-    if (pointer_) pointer_->SetScreenSize({static_cast<float>(screen.width), static_cast<float>(screen.height)});
-    if (game::GameServices* services = gameServices()) services->SetScreen(screen);
+    host_->screen().Resize({static_cast<float>(screen.width), static_cast<float>(screen.height)});
+}
+
+void Runtime::WritePrefs(const std::vector<engine::PreferenceStore::Entry>& entries) {
+    for (const auto& entry : entries) {
+        std::visit(
+            [&](const auto& value) {
+                using V = std::decay_t<decltype(value)>;
+                if constexpr (std::is_same_v<V, int64_t>) store_->SetInt(entry.key, value);
+                else if constexpr (std::is_same_v<V, double>) store_->SetFloat(entry.key, value);
+                else store_->SetString(entry.key, value);
+            },
+            entry.value);
+    }
+    store_->Save();
+}
+
+bool Runtime::Boot(const BootRequest& request, std::string* error) {
+    game::GameServices* services = gameServices();
+    if (!services) {
+        if (error) *error = "the game's services are gone (their object was destroyed)";
+        return false;
+    }
+    // Everything is set first; a scene that fails to load puts it all back as it was.
+    const std::vector<engine::PreferenceStore::Entry> before = store_->Entries();
+    if (!request.prefs.empty()) WritePrefs(request.prefs);
+    const Screen oldScreen = screen();
+    std::optional<game::Catalogue> oldCatalogue = services->catalogue();
+    SetScreen(request.screen);
+    services->SetCatalogue(request.levels ? *request.levels : LoadShippedCatalogue());
+
+    std::string why;
+    if (!engine_->LoadScene(request.scene, &why)) {
+        if (!request.prefs.empty()) {
+            store_->DeleteAll();
+            WritePrefs(before);
+        }
+        SetScreen(oldScreen);
+        services->SetCatalogue(std::move(oldCatalogue));
+        if (error) *error = why;
+        return false;
+    }
+    return true;
 }
 
 }  // namespace app

@@ -1,7 +1,8 @@
 #pragma once
 // Where sound goes: the backend that plays voices on a device. Audio sources keep their own state (what plays, for
 // how long, how loud) and tell the output as it changes; the output only makes the sound. The SDL backend implements
-// this over SDL2_mixer; SilentAudioOutput is the headless one.
+// this over SDL2_mixer; the headless backend's SilentAudioOutput makes no sound. The game's Speakers component carries
+// the output its sources play through.
 #include <cstdint>
 #include <memory>
 #include <string>

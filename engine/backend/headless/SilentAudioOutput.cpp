@@ -1,4 +1,4 @@
-#include "engine/audio/SilentAudioOutput.h"
+#include "engine/backend/headless/SilentAudioOutput.h"
 
 namespace engine {
 

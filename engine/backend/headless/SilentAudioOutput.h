@@ -1,7 +1,7 @@
 #pragma once
 // The output of a headless session: no device and no sound. It hands out voice ids so sources run exactly as they
 // would on a device, and keeps nothing else; the state worth reading lives in the sources and the mixer.
-#include "engine/audio/AudioOutput.h"
+#include "engine/backend/AudioOutput.h"
 
 namespace engine {
 

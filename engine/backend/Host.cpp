@@ -1,0 +1,112 @@
+#include "engine/backend/Host.h"
+
+#include <cmath>
+#include <stdexcept>
+
+#include "engine/core/Engine.h"
+#include "engine/core/SceneObject.h"
+#include "engine/ui/WidgetOf.h"
+
+namespace engine {
+
+namespace {
+
+TimeSource& RequiredTime(TimeSource* time) {
+    if (!time) throw std::invalid_argument("the engine's host needs a time source");
+    return *time;
+}
+
+}  // namespace
+
+Host::Host(Engine& engine, const Backend& backend, Vec2 screen)
+    : engine_(engine),
+      renderer_(backend.renderer),
+      source_(backend.input),
+      time_(RequiredTime(backend.time)),
+      screen_(screen),
+      pointer_(engine, input_, screen_) {
+    engine_.SetHost(this);
+}
+
+Host::~Host() { Detach(); }
+
+void Host::Detach() {
+    if (attached_ && engine_.host() == this) engine_.SetHost(nullptr);
+    attached_ = false;
+}
+
+void Host::PumpInput() {
+    if (!source_) return;
+    InputEvent event;
+    while (source_->Poll(event)) Apply(event);
+}
+
+void Host::Apply(const InputEvent& event) {
+    using Kind = InputEvent::Kind;
+    changed_ = true;
+    switch (event.kind) {
+        case Kind::PointerMoved: input_.QueuePointerPosition(event.position); break;
+        case Kind::PointerDown:
+            if (event.positioned) input_.QueuePointerPosition(event.position);
+            input_.QueuePointer(true);
+            break;
+        case Kind::PointerUp:
+            if (event.positioned) {
+                input_.QueuePointerPosition(event.position);
+                pointer_.ClickAt(event.position);
+            }
+            input_.QueuePointer(false);
+            break;
+        case Kind::Wheel: input_.QueueWheel(event.position); break;
+        case Kind::KeyDown: input_.QueueKey(event.key, true); break;
+        case Kind::KeyUp: input_.QueueKey(event.key, false); break;
+        case Kind::Text: input_.QueueText(event.text); break;
+        case Kind::Tap: pointer_.Tap(event.target); break;
+        case Kind::FocusGained: engine_.SetFocus(true); break;
+        case Kind::FocusLost: engine_.SetFocus(false); break;
+        case Kind::Minimised: engine_.SetPause(true); break;
+        case Kind::Restored: engine_.SetPause(false); break;
+        case Kind::Resized: screen_.Resize(event.position); break;
+        case Kind::QuitRequested: engine_.Quit(); break;
+    }
+}
+
+void Host::RunFrame() {
+    PumpInput();
+    engine_.RunFrame(time_.TakeFrameTime());
+}
+
+bool Host::NeedsFrame() const {
+    return changed_ || engine_.IsAnythingMoving() || input_.HasPending() || pointer_.HasPending();
+}
+
+void Host::LatchInput() {
+    input_.Latch();
+    pointer_.Dispatch();
+}
+
+void Host::Draw() {
+    changed_ = false;
+    if (!renderer_) return;
+    order_.Walk(engine_, screen_.layout());
+    frame_.Clear();
+    for (const DrawNode& node : order_.nodes()) AddItems(node);
+    renderer_->Draw(frame_, screen_.size());
+}
+
+void Host::AddItems(const DrawNode& node) {
+    const DrawPlacement placement{node.rect, node.pivot, node.rotation, node.scale, node.opacity};
+    for (const auto& c : node.object->components()) {
+        if (!c->enabled()) continue;
+        if (const Image* image = WidgetCast<Image>(*c)) {
+            frame_.Add(DrawItem{DrawItem::Kind::Image, node.object, placement,
+                                ImageQuad{image->sprite, image->color, image->fillMethod, image->fill()}, {}});
+        } else if (const Text* text = WidgetCast<Text>(*c)) {
+            const float size = static_cast<float>(text->fontSize) * screen_.layout().scale() * std::fabs(node.scale.y);
+            frame_.Add(DrawItem{DrawItem::Kind::Text, node.object, placement, {},
+                                TextRun{text->text, text->font, size, text->color, text->alignment, text->wrap}});
+        }
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,55 @@
+#include "engine/ui/DrawOrder.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/SceneObject.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/WidgetOf.h"
+
+namespace engine {
+
+namespace {
+
+const Canvas* CanvasOf(const SceneObject& root) { return WidgetOf<Canvas>(root); }
+
+}  // namespace
+
+void DrawOrder::Walk(const Engine& engine, const Layout& layout) {
+    nodes_.clear();
+    roots_.clear();
+    for (const auto& root : engine.roots()) {
+        if (!root->activeInHierarchy() || root->IsDestroyed()) continue;
+        const Canvas* canvas = CanvasOf(*root);
+        if (!canvas) continue;
+        // An insertion sort, stable and without a scratch buffer: there are only a few canvases.
+        const int order = canvas->sortOrder;
+        auto at = roots_.end();
+        while (at != roots_.begin() && CanvasOf(**(at - 1))->sortOrder > order) --at;
+        roots_.insert(at, root.get());
+    }
+    const Layout::Frame screen = layout.RootFrame();
+    for (SceneObject* root : roots_) Visit(*root, layout, screen, DrawNode{});
+}
+
+void DrawOrder::Visit(SceneObject& object, const Layout& layout, const Layout::Frame& parent, const DrawNode& above) {
+    const Layout::Frame frame = layout.ChildFrame(parent, object);
+    DrawNode node = above;
+    node.object = &object;
+    node.rect = layout.ToScreen(frame);
+    node.pivot = frame.pivot;
+    node.scale = Vec2{above.scale.x * object.scale.x, above.scale.y * object.scale.y};
+    node.rotation = above.rotation + object.rotation.z;
+    node.laidOut = above.laidOut || WidgetOf<RectTransform>(object) != nullptr;
+    for (const auto& c : object.components()) {
+        const CanvasGroup* group = WidgetCast<CanvasGroup>(*c);
+        if (!group || !group->enabled()) continue;
+        node.opacity *= group->alpha();
+        if (!group->blocksPointer) node.blocksPointer = false;
+    }
+    nodes_.push_back(node);
+    for (const auto& child : object.children())
+        if (child->activeInHierarchy() && !child->IsDestroyed()) Visit(*child, layout, frame, node);
+}
+
+}  // namespace engine
