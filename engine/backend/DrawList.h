@@ -56,7 +56,8 @@ struct DrawItem {
 class DrawList {
 public:
     void Clear() { items_.clear(); }
-    void Add(const DrawItem& item) { items_.push_back(item); }
+    // A new item at the top, for the caller to fill in.
+    DrawItem& Add() { return items_.emplace_back(); }
     const std::vector<DrawItem>& items() const { return items_; }
     size_t size() const { return items_.size(); }
 

@@ -5,7 +5,8 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
-#include "engine/ui/WidgetOf.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 
 namespace engine {
 
@@ -90,23 +91,24 @@ void Host::Draw() {
     if (!renderer_) return;
     order_.Walk(engine_, screen_.layout());
     frame_.Clear();
-    for (const DrawNode& node : order_.nodes()) AddItems(node);
-    renderer_->Draw(frame_, screen_.size());
-}
-
-void Host::AddItems(const DrawNode& node) {
-    const DrawPlacement placement{node.rect, node.pivot, node.rotation, node.scale, node.opacity};
-    for (const auto& c : node.object->components()) {
-        if (!c->enabled()) continue;
-        if (const Image* image = WidgetCast<Image>(*c)) {
-            frame_.Add(DrawItem{DrawItem::Kind::Image, node.object, placement,
-                                ImageQuad{image->sprite, image->color, image->fillMethod, image->fill()}, {}});
-        } else if (const Text* text = WidgetCast<Text>(*c)) {
-            const float size = static_cast<float>(text->fontSize) * screen_.layout().scale() * std::fabs(node.scale.y);
-            frame_.Add(DrawItem{DrawItem::Kind::Text, node.object, placement, {},
-                                TextRun{text->text, text->font, size, text->color, text->alignment, text->wrap}});
+    const float layoutScale = screen_.layout().scale();
+    for (const DrawWidget& widget : order_.widgets()) {
+        const DrawNode& node = order_.nodes()[widget.node];
+        DrawItem& item = frame_.Add();
+        item.object = node.object;
+        item.placement = DrawPlacement{node.rect, node.pivot, node.rotation, node.scale, node.opacity};
+        if (widget.kind == DrawWidget::Kind::Image) {
+            const auto& image = static_cast<const Image&>(*widget.widget);
+            item.kind = DrawItem::Kind::Image;
+            item.image = ImageQuad{image.sprite, image.color, image.fillMethod, image.fill()};
+        } else {
+            const auto& text = static_cast<const Text&>(*widget.widget);
+            item.kind = DrawItem::Kind::Text;
+            const float size = static_cast<float>(text.fontSize) * layoutScale * std::fabs(node.scale.y);
+            item.text = TextRun{text.text, text.font, size, text.color, text.alignment, text.wrap};
         }
     }
+    renderer_->Draw(frame_, screen_.size());
 }
 
 }  // namespace engine

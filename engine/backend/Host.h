@@ -57,7 +57,6 @@ public:
     void Draw() override;
 
 private:
-    void AddItems(const DrawNode& node);
 
     Engine& engine_;
     Renderer* renderer_;

@@ -6,6 +6,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/WidgetOf.h"
 
 namespace engine {
 
@@ -21,8 +22,7 @@ Layout::Frame Layout::RootFrame() const {
     return Frame{Rect{0, 0, canvas_.x, canvas_.y}, 0, 0, scale_, scale_, Vec2{screen_.x / 2, screen_.y / 2}};
 }
 
-Layout::Frame Layout::ChildFrame(const Frame& parent, const SceneObject& object) const {
-    const RectTransform* rt = object.GetComponent<RectTransform>();
+Layout::Frame Layout::ChildFrame(const Frame& parent, const SceneObject& object, const RectTransform* rt) const {
     if (!rt) return parent;  // passes the parent's rectangle down
 
     const Rect& p = parent.rect;
@@ -45,7 +45,7 @@ Layout::Frame Layout::ChildFrame(const Frame& parent, const SceneObject& object)
 }
 
 Layout::Frame Layout::FrameOf(const SceneObject& object) const {
-    return ChildFrame(object.parent() ? FrameOf(*object.parent()) : RootFrame(), object);
+    return ChildFrame(object.parent() ? FrameOf(*object.parent()) : RootFrame(), object, WidgetOf<RectTransform>(object));
 }
 
 Rect Layout::ToScreen(const Frame& f) const {

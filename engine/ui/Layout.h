@@ -8,6 +8,7 @@
 
 namespace engine {
 
+class RectTransform;
 class SceneObject;
 
 class Layout {
@@ -32,8 +33,9 @@ public:
     };
     // The canvas: the whole screen.
     Frame RootFrame() const;
-    // The frame of `object` inside its parent's frame (the parent's own when it has no RectTransform).
-    Frame ChildFrame(const Frame& parent, const SceneObject& object) const;
+    // The frame of `object` inside its parent's frame (the parent's own when it has no RectTransform); `rect` is the
+    // object's RectTransform, or null.
+    Frame ChildFrame(const Frame& parent, const SceneObject& object, const RectTransform* rect) const;
     Rect ToScreen(const Frame& frame) const;
 
 private:
