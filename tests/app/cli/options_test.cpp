@@ -79,6 +79,8 @@ TEST(Main, AnswersHelpVersionAndTheMissingWindowWithTheRightStatus) {
     EXPECT_THAT(help.out, HasSubstr("--headless"));
     EXPECT_THAT(help.out, HasSubstr("--scene-dir DIR"));
     EXPECT_THAT(help.out, HasSubstr("for tests and content work"));
+    EXPECT_THAT(help.out, HasSubstr("--render"));
+    EXPECT_THAT(help.out, HasSubstr("does not have yet"));
 
     const MainRun version = Main({"--version"});
     EXPECT_EQ(version.status, 0);
@@ -93,7 +95,23 @@ TEST(Main, AnswersHelpVersionAndTheMissingWindowWithTheRightStatus) {
 }
 
 TEST(Main, UnusableHeadlessArgumentsExitTwoBeforeAnyReply) {
+    std::string error;
+    auto dir = TempDir::Create("kalimor-main-test-", &error);
+    ASSERT_TRUE(dir) << error;
+    // Data folders the store cannot be written in, whoever runs the test (root writes into a folder it made
+    // read-only, so these do not rely on permissions): a folder where the store's file belongs, a file where the
+    // folder belongs, and a folder of a file system nobody writes to.
+    const std::string storeIsAFolder = (dir->path() / "taken").string();
+    std::filesystem::create_directories(dir->path() / "taken" / "preferences.sqlite");
+    const std::string aFile = (dir->path() / "file").string();
+    std::ofstream(aFile) << "x";
+    const std::string script = (dir->path() / "boot.jsonl").string();
+    std::ofstream(script) << R"({"do":"boot"})" "\n";
     const std::vector<std::pair<std::vector<std::string_view>, std::string>> cases = {
+        {{"--headless", "--data-dir", storeIsAFolder, "--script", script}, "cannot use the data folder " + storeIsAFolder},
+        {{"--headless", "--data-dir", aFile, "--script", script}, "cannot use the data folder " + aFile},
+        {{"--headless", "--data-dir", "/proc/self", "--script", script}, "cannot use the data folder /proc/self"},
+        {{"--headless", "--render", "--script", script}, "--render needs the SDL renderer"},
         {{"--headless", "--script", "/no/such/script.jsonl"}, "cannot read the script /no/such/script.jsonl"},
         {{"--headless", "--assets", "/no/such/assets"}, "the assets folder /no/such/assets does not exist"},
         {{"--headless", "--scene-dir", "/no/such/scenes"}, "the scene folder /no/such/scenes does not exist"},
@@ -105,6 +123,7 @@ TEST(Main, UnusableHeadlessArgumentsExitTwoBeforeAnyReply) {
         EXPECT_EQ(run.status, 2) << message;
         EXPECT_TRUE(run.out.empty()) << message;
         EXPECT_THAT(run.err, HasSubstr(message));
+        EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
     }
 }
 

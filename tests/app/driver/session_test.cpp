@@ -110,44 +110,5 @@ TEST_F(SessionTest, AnOutputThatFailsEndsTheRunWithStatusOne) {
     EXPECT_EQ(session.Run(script), 1);
 }
 
-TEST(Runtime, TheSeedMakesTheSharedRandomGeneratorReplay) {
-    std::string error;
-    auto data = TempDir::Create("kalimor-runtime-test-", &error);
-    ASSERT_TRUE(data) << error;
-    const auto draws = [&](uint64_t seed) {
-        RuntimeSettings settings;
-        settings.seed = seed;
-        settings.dataDir = data->path();
-        settings.assetsDir = KALIMOR_SOURCE_ASSETS;
-        settings.services = RuntimeSettings::Services::Scripted;
-        auto runtime = Runtime::Create(settings, &error);
-        std::vector<int> out;
-        for (int i = 0; runtime && i < 8; ++i) out.push_back(runtime->engine().random().Range(0, 1000));
-        return out;
-    };
-    EXPECT_EQ(draws(7), draws(7));
-    EXPECT_NE(draws(7), draws(8));
-}
-
-TEST(Runtime, SceneFoldersReplaceScenesByNameAndAddTheirOthersInNameOrder) {
-    std::string error;
-    auto root = TempDir::Create("kalimor-scenes-test-", &error);
-    ASSERT_TRUE(root) << error;
-    const auto touch = [](const std::filesystem::path& file) {
-        std::filesystem::create_directories(file.parent_path());
-        std::ofstream(file) << "{}";
-    };
-    const auto one = root->path() / "one", two = root->path() / "two";
-    touch(one / "game.json");
-    touch(one / "zeta.json");
-    touch(one / "notes.txt");
-    touch(two / "game.json");
-    touch(two / "alpha.json");
-    touch(two / "zeta.json");
-    const auto files = Runtime::SceneFiles({one, two});
-    EXPECT_THAT(files, ElementsAre("splash.json", (one / "game.json").string(), (two / "alpha.json").string(),
-                                   (one / "zeta.json").string()));
-}
-
 }  // namespace
 }  // namespace app

@@ -46,7 +46,8 @@ TEST_F(WidgetsTest, EveryDriverMemberIsThere) {
     const Member members[] = {
         {"Text", "text", "سلام"},         {"Text", "fontSize", 30},          {"Text", "color", json::array({0, 0, 0, 1})},
         {"Text", "alignment", "Right"},   {"Image", "sprite", "coin"},       {"Image", "color", json::array({1, 0, 0, 1})},
-        {"Image", "fill", 0.25},          {"Button", "interactable", false}, {"CanvasGroup", "alpha", 0.5},
+        {"Image", "fill", 0.25},          {"Image", "fillMethod", "Radial"}, {"Button", "interactable", false},
+        {"CanvasGroup", "alpha", 0.5},
         {"CanvasGroup", "interactable", false}, {"CanvasGroup", "blocksPointer", false}, {"TextInput", "text", "abc"},
     };
     for (const Member& m : members) {

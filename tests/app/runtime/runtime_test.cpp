@@ -1,5 +1,5 @@
 // What the runtime sets up before the first scene: the catalogue in GameServices, the platform services and their
-// settings, and the game's view of the screen.
+// settings, the game's view of the screen, the seed and the scene list.
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -18,6 +18,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using nlohmann::json;
+using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 
 // A data folder, and an assets folder that is the real one except for the files a test writes into it.
@@ -126,6 +127,45 @@ TEST_F(RuntimeSetup, BrokenShippedSettingsStopTheStartWithTheFileNamed) {
     EXPECT_FALSE(Create(RuntimeSettings::Services::Scripted, &error));
     EXPECT_THAT(error, HasSubstr("config/settings.json"));
     EXPECT_THAT(error, HasSubstr("has no analytics.file"));
+}
+
+TEST(Runtime, TheSeedMakesTheSharedRandomGeneratorReplay) {
+    std::string error;
+    auto data = TempDir::Create("kalimor-runtime-test-", &error);
+    ASSERT_TRUE(data) << error;
+    const auto draws = [&](uint64_t seed) {
+        RuntimeSettings settings;
+        settings.seed = seed;
+        settings.dataDir = data->path();
+        settings.assetsDir = KALIMOR_SOURCE_ASSETS;
+        settings.services = RuntimeSettings::Services::Scripted;
+        auto runtime = Runtime::Create(settings, &error);
+        std::vector<int> out;
+        for (int i = 0; runtime && i < 8; ++i) out.push_back(runtime->engine().random().Range(0, 1000));
+        return out;
+    };
+    EXPECT_EQ(draws(7), draws(7));
+    EXPECT_NE(draws(7), draws(8));
+}
+
+TEST(Runtime, SceneFoldersReplaceScenesByNameAndAddTheirOthersInNameOrder) {
+    std::string error;
+    auto root = TempDir::Create("kalimor-scenes-test-", &error);
+    ASSERT_TRUE(root) << error;
+    const auto touch = [](const std::filesystem::path& file) {
+        std::filesystem::create_directories(file.parent_path());
+        std::ofstream(file) << "{}";
+    };
+    const auto one = root->path() / "one", two = root->path() / "two";
+    touch(one / "game.json");
+    touch(one / "zeta.json");
+    touch(one / "notes.txt");
+    touch(two / "game.json");
+    touch(two / "alpha.json");
+    touch(two / "zeta.json");
+    const auto files = Runtime::SceneFiles({one, two});
+    EXPECT_THAT(files, ElementsAre("splash.json", (one / "game.json").string(), (two / "alpha.json").string(),
+                                   (one / "zeta.json").string()));
 }
 
 }  // namespace
