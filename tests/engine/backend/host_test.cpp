@@ -37,6 +37,17 @@ protected:
         backend.clock().Advance(seconds);
         host.RunFrame();
     }
+    // A 200x200 button at the top left of a canvas.
+    SceneObject& PlayButton() {
+        SceneObject& canvas = engine.CreateObject("Canvas");
+        canvas.AddComponent<Canvas>();
+        SceneObject& play = engine.CreateObject("Play", &canvas);
+        auto& rt = play.AddComponent<RectTransform>();
+        rt.anchorMin = rt.anchorMax = rt.pivot = Vec2{0, 0};
+        rt.size = Vec2{200, 200};
+        play.AddComponent<Button>();
+        return play;
+    }
     // Frames until nothing needs one, at most `limit`; how many ran.
     int FramesUntilIdle(int limit = 1000) {
         int frames = 0;
@@ -47,10 +58,10 @@ protected:
         return frames;
     }
 
+    test::Journal journal;  // outlives the engine, whose teardown notifications write to it
     Engine engine;
     HeadlessBackend backend;
     Host host{engine, backend.parts()};
-    test::Journal journal;
 };
 
 TEST_F(HostTest, WindowEventsBecomeFocusPauseAndQuitNotificationsBetweenFrames) {
@@ -72,14 +83,9 @@ TEST_F(HostTest, WindowEventsBecomeFocusPauseAndQuitNotificationsBetweenFrames) 
 }
 
 TEST_F(HostTest, PointerKeysAndTextReachTheNextFramesInputStateAndAReleaseAtAPlaceIsAClick) {
-    SceneObject& canvas = engine.CreateObject("Canvas");
-    canvas.AddComponent<Canvas>();
-    SceneObject& play = engine.CreateObject("Play", &canvas);
-    auto& rt = play.AddComponent<RectTransform>();
-    rt.anchorMin = rt.anchorMax = rt.pivot = Vec2{0, 0};
-    rt.size = Vec2{200, 200};
+    SceneObject& play = PlayButton();
     int clicks = 0;
-    play.AddComponent<Button>().clicked.Add([&] { ++clicks; });
+    play.GetComponent<Button>()->clicked.Add([&] { ++clicks; });
 
     backend.input().Push(InputEvent::At(InputEvent::Kind::PointerDown, Vec2{50, 60}));
     backend.input().Push(InputEvent::OfKey(InputEvent::Kind::KeyDown, Key::Escape));
@@ -115,13 +121,7 @@ TEST_F(HostTest, PointerKeysAndTextReachTheNextFramesInputStateAndAReleaseAtAPla
 }
 
 TEST_F(HostTest, AResizeMovesTheScreenAndTheLayoutThePointerLandsOn) {
-    SceneObject& canvas = engine.CreateObject("Canvas");
-    canvas.AddComponent<Canvas>();
-    SceneObject& play = engine.CreateObject("Play", &canvas);
-    auto& rt = play.AddComponent<RectTransform>();
-    rt.anchorMin = rt.anchorMax = rt.pivot = Vec2{0, 0};
-    rt.size = Vec2{200, 200};
-    play.AddComponent<Button>();
+    SceneObject& play = PlayButton();
     std::vector<Vec2> sizes;
     host.screen().resized.Add([&](Vec2 size) { sizes.push_back(size); });
 
