@@ -11,7 +11,14 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/backend/Host.h"
+#include "engine/backend/headless/HeadlessBackend.h"
 #include "engine/core/Engine.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 
 namespace {
 std::atomic<bool> counting{false};
@@ -205,6 +212,37 @@ TEST(SteadyFrame, AllocatesNothing) {
     EXPECT_GE(t.evenFrames - evenBefore, 30);
     EXPECT_GE(t.refreshes - refreshesBefore, 15);
     EXPECT_TRUE(engine.log().captured().empty());
+}
+
+TEST(SteadyFrame, DrawingAndLatchingInputAllocateNothing) {
+    Engine engine;
+    HeadlessBackend backend;
+    Host host(engine, backend.parts());
+    SceneObject& canvas = engine.CreateObject("Canvas");
+    canvas.AddComponent<Canvas>();
+    canvas.AddComponent<CanvasGroup>().SetAlpha(0.5f);
+    for (int i = 0; i < 50; ++i) {
+        SceneObject& row = engine.CreateObject("Row " + std::to_string(i), &canvas);
+        row.AddComponent<RectTransform>().anchoredPosition = Vec2{0, static_cast<float>(i * 30)};
+        row.AddComponent<Image>().sprite = "ui/a-sprite-name-longer-than-a-short-string";
+        SceneObject& label = engine.CreateObject("Label", &row);
+        label.AddComponent<RectTransform>();
+        label.AddComponent<Text>().text = "نص أطول من أن يسعه مكان النص القصير داخل الكائن";
+    }
+    const auto frame = [&](int i) {
+        host.input().QueuePointerPosition(Vec2{static_cast<float>(i), 10});
+        host.input().QueuePointer(i % 2 == 0);
+        backend.clock().Advance(kFrame);
+        host.RunFrame();
+    };
+    for (int i = 0; i < 30; ++i) frame(i);
+
+    const int64_t framesBefore = backend.renderer().frames();
+    AllocationCount count;
+    for (int i = 0; i < 100; ++i) frame(i);
+    EXPECT_EQ(count.Stop(), 0);
+    EXPECT_EQ(backend.renderer().frames() - framesBefore, 100);
+    EXPECT_EQ(backend.renderer().size(), 100u);  // every image and label, every frame
 }
 
 }  // namespace
