@@ -5,6 +5,7 @@
 // the platform services, and the game's GameServices carrying them). Nothing of it is global.
 //
 //   auto runtime = Runtime::Create(settings, &error);       // engine, types, store, settings, scenes, services
+//   runtime->host().SetRenderer(&renderer);                 // a renderer made with runtime->resources()
 //   runtime->Boot({.scene = 1, .screen = {1080, 1920}}, &error);  // prefs, catalogue, screen, the scene
 //   while (...) runtime->host().RunFrame();
 #include <cstdint>

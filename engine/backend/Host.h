@@ -42,6 +42,10 @@ public:
     Screen& screen() { return screen_; }
     const Screen& screen() const { return screen_; }
 
+    // Draws from the next frame on through `renderer` (null: nothing is drawn). A renderer that needs what the
+    // runtime makes (its resource store) is attached once the runtime exists.
+    void SetRenderer(Renderer* renderer) { renderer_ = renderer; }
+
     // Takes every event the input source has now, in order (see the header comment).
     void PumpInput();
     // One event, as PumpInput applies it.

@@ -135,6 +135,16 @@ TEST_F(HostTest, AResizeMovesTheScreenAndTheLayoutThePointerLandsOn) {
     EXPECT_EQ(host.pointer().HitTest(Vec2{90, 90}), &play);
     Frame();
     EXPECT_EQ(backend.renderer().screen(), (Vec2{540, 960}));
+
+    // A renderer attached later (one made from what the runtime made) draws from the next frame on.
+    RecordingRenderer later;
+    host.SetRenderer(&later);
+    Frame();
+    EXPECT_EQ(later.frames(), 1);
+    EXPECT_EQ(backend.renderer().frames(), 1);
+    host.SetRenderer(nullptr);
+    Frame();
+    EXPECT_EQ(later.frames(), 1);
 }
 
 TEST_F(HostTest, FramesAreAsLongAsTheTimeSourceSays) {
