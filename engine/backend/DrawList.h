@@ -5,6 +5,7 @@
 // The texts in an item (sprite, font, label text) point into the components that own them and are valid only while
 // the renderer's Draw runs: a renderer that keeps a frame copies what it keeps.
 #include <cstdint>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -48,21 +49,27 @@ struct DrawItem {
     Kind kind = Kind::Image;
     SceneObject* object = nullptr;  // the object it belongs to (a renderer that keeps it takes a handle)
     DrawPlacement placement;
-    ImageQuad image;  // for Kind::Image
-    TextRun text;     // for Kind::Text
+    ImageQuad image;  // for Kind::Image (left as it was for a text)
+    TextRun text;     // for Kind::Text (left as it was for an image)
 };
 
-// Keeps its room from frame to frame, so a settled scene draws without allocating.
+// Keeps its items from frame to frame and fills them in again, so a settled scene draws without allocating or
+// clearing memory it is about to write.
 class DrawList {
 public:
-    void Clear() { items_.clear(); }
-    // A new item at the top, for the caller to fill in.
-    DrawItem& Add() { return items_.emplace_back(); }
-    const std::vector<DrawItem>& items() const { return items_; }
-    size_t size() const { return items_.size(); }
+    void Clear() { count_ = 0; }
+    // The next item at the top, holding whatever it held last: the caller sets the kind, the object, the placement
+    // and the part of its kind.
+    DrawItem& Add() {
+        if (count_ == items_.size()) items_.emplace_back();
+        return items_[count_++];
+    }
+    std::span<const DrawItem> items() const { return {items_.data(), count_}; }
+    size_t size() const { return count_; }
 
 private:
     std::vector<DrawItem> items_;
+    size_t count_ = 0;
 };
 
 }  // namespace engine

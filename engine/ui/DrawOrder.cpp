@@ -37,7 +37,7 @@ void DrawOrder::Walk(const Engine& engine, const Layout& layout) {
 
 void DrawOrder::Visit(SceneObject& object, const Layout& layout, const Layout::Frame& parent, const DrawNode& above) {
     const uint32_t index = static_cast<uint32_t>(nodes_.size());
-    DrawNode& node = nodes_.emplace_back(above);
+    DrawNode node = above;
     const RectTransform* rect = nullptr;
     // One look at each component, by type name (see WidgetOf.h); a disabled RectTransform still places its object.
     for (const auto& c : object.components()) {
@@ -64,10 +64,9 @@ void DrawOrder::Visit(SceneObject& object, const Layout& layout, const Layout::F
     node.scale = Vec2{above.scale.x * object.scale.x, above.scale.y * object.scale.y};
     node.rotation = above.rotation + object.rotation.z;
     node.laidOut = above.laidOut || rect != nullptr;
-    // Copied: visiting the children may move the nodes.
-    const DrawNode self = node;
+    nodes_.push_back(node);
     for (const auto& child : object.children())
-        if (child->activeInHierarchy() && !child->IsDestroyed()) Visit(*child, layout, frame, self);
+        if (child->activeInHierarchy() && !child->IsDestroyed()) Visit(*child, layout, frame, node);
 }
 
 }  // namespace engine
