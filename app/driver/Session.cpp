@@ -1,9 +1,9 @@
 #include "app/driver/Session.h"
 
 #include <cmath>
-#include <stdexcept>
 #include <istream>
 #include <ostream>
+#include <stdexcept>
 
 #include "app/driver/ObjectProperties.h"
 #include "engine/json/ParseJson.h"

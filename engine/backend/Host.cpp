@@ -25,7 +25,7 @@ Host::Host(Engine& engine, const Backend& backend, Vec2 screen)
       source_(backend.input),
       time_(RequiredTime(backend.time)),
       screen_(screen),
-      pointer_(engine, input_, screen_) {
+      pointer_(engine, screen_) {
     engine_.SetHost(this);
 }
 

@@ -4,7 +4,6 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
-#include "engine/input/InputState.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/ClickReceiver.h"
 #include "engine/ui/Image.h"
@@ -38,8 +37,7 @@ bool IsPointerTarget(const SceneObject& object) {
 
 }  // namespace
 
-PointerDispatcher::PointerDispatcher(Engine& engine, InputState& input, const Screen& screen)
-    : engine_(engine), input_(input), screen_(screen) {
+PointerDispatcher::PointerDispatcher(Engine& engine, const Screen& screen) : engine_(engine), screen_(screen) {
     queue_.reserve(8);
     taking_.reserve(8);
 }
@@ -52,9 +50,6 @@ void PointerDispatcher::Tap(Handle<SceneObject> target) {
 
 void PointerDispatcher::ClickAt(Vec2 screenPosition) { queue_.push_back({{}, screenPosition, false}); }
 
-void PointerDispatcher::SetPointerDown(bool down) { input_.QueuePointer(down); }
-
-bool PointerDispatcher::pointerHeld() const { return input_.pointerHeld(); }
 
 SceneObject* PointerDispatcher::HitTest(Vec2 position) const {
     // The top-most object is the last one drawn that holds the point.

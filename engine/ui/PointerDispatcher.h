@@ -18,14 +18,13 @@
 namespace engine {
 
 class Engine;
-class InputState;
 class SceneObject;
 class Screen;
 
 class PointerDispatcher {
 public:
-    // Hit-tests on the layout of `screen`; pointer state goes to `input`. Both outlive the dispatcher.
-    PointerDispatcher(Engine& engine, InputState& input, const Screen& screen);
+    // Hit-tests on the layout of `screen`, which outlives the dispatcher.
+    PointerDispatcher(Engine& engine, const Screen& screen);
     PointerDispatcher(const PointerDispatcher&) = delete;
     PointerDispatcher& operator=(const PointerDispatcher&) = delete;
 
@@ -36,9 +35,6 @@ public:
     // Queued for the next frame's input point.
     void Tap(Handle<SceneObject> target);
     void ClickAt(Vec2 screenPosition);
-    // The primary pointer is held (or released) from the next frame on.
-    void SetPointerDown(bool down);
-    bool pointerHeld() const;
     // Clicks queued for the next input point.
     bool HasPending() const { return !queue_.empty(); }
 
@@ -60,7 +56,6 @@ private:
     void Deliver(SceneObject& object, const struct PointerClick& click);
 
     Engine& engine_;
-    InputState& input_;
     const Screen& screen_;
     std::vector<Pending> queue_;
     std::vector<Pending> taking_;

@@ -209,15 +209,5 @@ TEST_F(PointerDispatcherTest, ScreenPositionsFollowTheWindowSize) {
     EXPECT_THAT(journal, ElementsAre("Play pressed"));
 }
 
-TEST_F(PointerDispatcherTest, ThePointerIsHeldFromTheNextFrame) {
-    pointer.SetPointerDown(true);
-    EXPECT_FALSE(pointer.pointerHeld());
-    Frame();
-    EXPECT_TRUE(pointer.pointerHeld());
-    pointer.SetPointerDown(false);
-    Frame();
-    EXPECT_FALSE(pointer.pointerHeld());
-}
-
 }  // namespace
 }  // namespace engine
