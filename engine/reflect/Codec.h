@@ -27,7 +27,7 @@
 #include "engine/core/Vec3.h"
 #include "engine/reflect/ConvertContext.h"
 #include "engine/reflect/TypeInfo.h"
-#include "engine/reflect/Utf8.h"
+#include "engine/text/Utf8.h"
 
 namespace engine {
 

@@ -5,8 +5,7 @@
 #include <climits>
 #include <vector>
 
-#include "engine/reflect/Utf8.h"
-#include "engine/text/Utf16.h"
+#include "engine/text/Utf8.h"
 
 namespace engine {
 namespace {
@@ -18,19 +17,6 @@ constexpr char32_t kLigatureFiller = 0xFEFF;
 bool IsArabicMark(char32_t c) {
     return (c >= 0x0610 && c <= 0x061A) || (c >= 0x064B && c <= 0x065F) || c == 0x0670 ||
            (c >= 0x06D6 && c <= 0x06ED);
-}
-
-std::vector<FriBidiChar> CodePoints(const std::u16string& units) {
-    std::vector<FriBidiChar> out;
-    out.reserve(units.size());
-    for (size_t i = 0; i < units.size(); ++i) {
-        char32_t c = units[i];
-        // Well-formed after the conversion, so a high surrogate is always followed by its low one.
-        if (c >= 0xD800 && c <= 0xDBFF && i + 1 < units.size())
-            c = 0x10000 + ((c - 0xD800) << 10) + (units[++i] - 0xDC00);
-        out.push_back(c);
-    }
-    return out;
 }
 
 // One line through the bidirectional algorithm with Arabic joining and ligatures. `direction` comes in as the
@@ -51,12 +37,12 @@ bool ShapeLine(const std::vector<FriBidiChar>& line, FriBidiParType& direction, 
 std::optional<std::string> ShapeArabic(std::string_view logical, const ArabicShapeOptions& options,
                                        std::string* error) {
     std::string why;
-    std::optional<std::u16string> units = Utf8ToUtf16(logical, &why);
-    if (!units) {
+    const std::optional<std::u32string> codePoints = utf8::Decode(logical, &why);
+    if (!codePoints) {
         if (error) *error = "cannot shape text: " + why;
         return std::nullopt;
     }
-    if (units->size() > static_cast<size_t>(INT_MAX)) {
+    if (codePoints->size() > static_cast<size_t>(INT_MAX)) {
         if (error) *error = "cannot shape text: it is too long";
         return std::nullopt;
     }
@@ -74,7 +60,7 @@ std::optional<std::string> ShapeArabic(std::string_view logical, const ArabicSha
         return true;
     };
     bool shaped = true;
-    for (FriBidiChar c : CodePoints(*units)) {
+    for (FriBidiChar c : *codePoints) {
         if (c == U'\n') {
             if (!(shaped = flush())) break;
             out += '\n';

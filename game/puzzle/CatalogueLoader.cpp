@@ -8,7 +8,7 @@
 
 #include "engine/json/ParseJson.h"
 #include "engine/json/RecordJson.h"
-#include "engine/text/Utf16.h"
+#include "engine/text/Utf8.h"
 
 namespace game {
 namespace {

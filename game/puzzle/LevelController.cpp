@@ -4,9 +4,8 @@
 #include <span>
 
 #include "engine/core/Engine.h"
-#include "engine/reflect/Utf8.h"
 #include "engine/routine/Wait.h"
-#include "engine/text/Utf16.h"
+#include "engine/text/Utf8.h"
 #include "engine/ui/RectTransform.h"
 #include "game/GameServices.h"
 #include "game/online/GA_EventsManager.h"

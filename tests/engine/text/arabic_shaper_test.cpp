@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/text/Utf16.h"
+#include "engine/text/Utf8.h"
 
 namespace engine {
 namespace {

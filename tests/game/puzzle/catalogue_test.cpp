@@ -6,7 +6,7 @@
 #include <set>
 #include <string>
 
-#include "engine/text/Utf16.h"
+#include "engine/text/Utf8.h"
 
 namespace game {
 namespace {

@@ -13,7 +13,7 @@
 #include "engine/audio/AudioClipLibrary.h"
 #include "engine/audio/AudioTypes.h"
 #include "engine/reflect/Registry.h"
-#include "engine/text/Utf16.h"
+#include "engine/text/Utf8.h"
 #include "engine/ui/EngineTypes.h"
 #include "game/GameTypes.h"
 #include "tools/ToolsTypes.h"
