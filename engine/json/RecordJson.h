@@ -24,6 +24,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/json/JsonDescribe.h"
 #include "engine/json/JsonTextWriter.h"
 #include "engine/json/ParseJson.h"
 #include "engine/json/Record.h"
@@ -55,9 +56,6 @@ concept Field = std::same_as<T, bool> || Integer<T> || std::floating_point<T> ||
 // The float's shortest round-tripping decimal, held as the double of that decimal, so 0.1f is written "0.1".
 double ShortestAsDouble(float value);
 
-// "string", "boolean", "object", ... for messages.
-const char* KindName(nlohmann::json::value_t kind);
-
 // The current field path and the first error; the path is built in place as reading descends.
 struct ReadContext {
     std::string path;
@@ -69,7 +67,7 @@ struct ReadContext {
     }
     template <class J>
     bool WrongKind(const char* expected, const J& value) const {
-        return Fail(std::string("expected ") + expected + ", got " + KindName(value.type()));
+        return Fail(std::string("expected ") + expected + ", got " + std::string(JsonKindName(value.type())));
     }
 };
 
@@ -142,7 +140,7 @@ bool ReadInteger(const J& value, I& out, const ReadContext& context) {
     using Limits = std::numeric_limits<I>;
     auto outOfRange = [&] {
         return context.Fail("expected integer in [" + std::to_string(Limits::min()) + ", " +
-                            std::to_string(Limits::max()) + "], got " + value.dump());
+                            std::to_string(Limits::max()) + "], got " + Describe(value));
     };
     if (value.is_number_unsigned()) {
         const auto number = value.template get<uint64_t>();
@@ -155,7 +153,7 @@ bool ReadInteger(const J& value, I& out, const ReadContext& context) {
     } else if (value.is_number_float()) {
         // 3.0 and 1e2 are whole numbers other writers may produce; 2.5 is not.
         const auto number = value.template get<double>();
-        if (!(std::trunc(number) == number)) return context.Fail("expected integer, got " + value.dump());
+        if (!(std::trunc(number) == number)) return context.Fail("expected integer, got " + Describe(value));
         const double high = std::ldexp(1.0, Limits::digits);
         const double low = std::is_signed_v<I> ? -high : 0.0;
         if (!(number >= low && number < high)) return outOfRange();
@@ -186,7 +184,7 @@ bool ReadValue(const J& value, V& out, ReadContext& context) {
         if (!value.is_number()) return context.WrongKind("number", value);
         // Only a number that rounds to infinity is out of range: the shortest text for FLT_MAX is itself a bit above it.
         const V number = static_cast<V>(value.template get<double>());
-        if (std::isinf(number)) return context.Fail("expected number within float range, got " + value.dump());
+        if (std::isinf(number)) return context.Fail("expected number within float range, got " + Describe(value));
         out = number;
     } else if constexpr (kIsVector<V>) {
         if (!value.is_array()) return context.WrongKind("array", value);

@@ -25,6 +25,7 @@
 #include "engine/core/Handle.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Vec3.h"
+#include "engine/json/JsonDescribe.h"
 #include "engine/reflect/ConvertContext.h"
 #include "engine/reflect/TypeInfo.h"
 #include "engine/text/Utf8.h"
@@ -47,11 +48,6 @@ private:
     std::unordered_map<std::type_index, std::unique_ptr<EnumInfo>> enums_;
     std::unordered_map<std::type_index, std::unique_ptr<ClassInfo>> classes_;
 };
-
-// "boolean", "integer", "number", "string", "array", "object" or "null", for "expected X, got Y".
-std::string_view JsonKind(const nlohmann::json& value);
-// The kind, and for short scalars the value too: `string "abc"`, `number 1.5`.
-std::string Describe(const nlohmann::json& value);
 
 // The text of a reference: a plain string or {"ref": text}. Null when the value is neither.
 const std::string* ReferenceText(const nlohmann::json& value);

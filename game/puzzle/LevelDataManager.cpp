@@ -15,7 +15,7 @@ void LevelDataManager::OnCreated() {
     }
     // Levels authored in the scene meet the same rules as the catalogue file, and are likewise taken whole or not at all.
     std::string error;
-    if (!CheckCatalogue(levels, object().path() + " levels", &error)) {
+    if (!CheckCatalogue(levels, object().path() + " levels", &error, &engine().log())) {
         engine().log().Error(error);
         levels.clear();
     }

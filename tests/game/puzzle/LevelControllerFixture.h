@@ -74,7 +74,7 @@ inline std::shared_ptr<const engine::AudioClip> Clip(std::string name, double se
     return clip;
 }
 
-inline Level MakeLevel(std::string answer, int32_t level = 1, std::string sprite = {}) {
+inline Level MakeLevel(std::string answer, int32_t level = 1, std::string sprite = "picture") {
     Level entry;
     entry.correctName = std::move(answer);
     entry.level = level;

@@ -73,8 +73,9 @@ TEST(Level, AnswerLettersAreUtf16CodeUnits) {
 
 TEST(LevelDataManager, PublishesItselfWhenCreatedAndTakesTheInstalledCatalogue) {
     std::string error;
-    const auto catalogue = LoadCatalogueText(R"([{"correctName":"قطة","level":1},{"correctName":"أسد","level":1}])",
-                                             "levels.json", &error);
+    const auto catalogue = LoadCatalogueText(
+        R"([{"spriteName":"cat","correctName":"قطة","level":1},{"spriteName":"lion","correctName":"أسد","level":1}])",
+        "levels.json", &error);
     ASSERT_TRUE(catalogue) << error;
     const auto dir = std::filesystem::temp_directory_path() / ("kalimor-level-" + std::to_string(::getpid()));
     auto store = engine::PreferenceStore::Open(dir / "prefs.sqlite", &error);
@@ -97,6 +98,7 @@ TEST(LevelDataManager, KeepsTheSceneLevelsWhenNoCatalogueIsInstalled) {
     engine.BeginBatch();
     auto& manager = engine.CreateObject("Levels").AddComponent<LevelDataManager>();
     Level authored;
+    authored.spriteName = "moon";
     authored.correctName = "قمر";
     manager.levels = {authored};
     engine.EndBatch();
@@ -111,8 +113,9 @@ TEST(LevelDataManager, RefusesSceneLevelsThatBreakACatalogueRule) {
     engine.BeginBatch();
     auto& manager = engine.CreateObject("Levels").AddComponent<LevelDataManager>();
     Level good;
+    good.spriteName = "moon";
     good.correctName = "قمر";
-    Level tooLong;
+    Level tooLong = good;
     tooLong.correctName = "مستشفياتنااا";
     manager.levels = {good, tooLong};
     engine.EndBatch();

@@ -88,7 +88,7 @@ protected:
         saves = &Add<SaveDataManager>("SaveDataManager");
         catalogue = &Add<LevelDataManager>("LevelDataManager");
         for (int i = 0; i < 8; ++i)
-            catalogue->levels.push_back({"", "قطة", i + 1, "أَحسنتَ! 5 قطط", "انتهى الوقت"});
+            catalogue->levels.push_back({"cat", "قطة", i + 1, "أَحسنتَ! 5 قطط", "انتهى الوقت"});
         levels = &Add<LevelController>("LevelController");
         game = &Add<GameManager>("GameManager");
         Add<GA_EventsManager>("GA_EventsManager");
