@@ -163,7 +163,8 @@ bool RefResolver::TypeStep(const Ref& ref, const RefStep& step, RefTarget& at, s
     if (!filterError.empty()) return Fail(error, "REF \"" + ref.text + "\": " + filterError);
     if (step.filter) {
         if (found.empty())
-            return Fail(error, "no live " + step.name + " has " + step.filter->field + "=" + step.filter->value);
+            return Fail(error, "no live " + step.name + " has " + step.filter->field + "=" +
+                                   engine::ShortenText(step.filter->value));
         at = {&found.front()->object(), found.front()};
         return true;
     }

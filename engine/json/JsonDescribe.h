@@ -23,12 +23,14 @@ std::string ShortenText(std::string_view text, size_t maxBytes = kShownBytes);
 // A text as a JSON string literal for a message, "\"قطة\"", shortened; ill-formed UTF-8 is shown as U+FFFD.
 std::string QuoteText(std::string_view text, size_t maxBytes = kShownBytes);
 
-// The kind, and for a boolean, number or string its value too: `string "abc"`, `integer 5`, `boolean true`, `array`.
+// The kind, and for a boolean, number or string its value too: `string "abc"`, `integer 5`, `boolean true`,
+// `array`, `empty array`.
 template <class Json>
 std::string Describe(const Json& value) {
     std::string out(JsonKindName(value.type()));
     if (value.is_string()) return out + " " + QuoteText(value.template get_ref<const std::string&>());
     if (value.is_boolean() || value.is_number()) return out + " " + value.dump();
+    if ((value.is_array() || value.is_object()) && value.empty()) return "empty " + out;
     return out;
 }
 

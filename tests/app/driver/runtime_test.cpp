@@ -117,16 +117,16 @@ TEST_F(RuntimeSetup, ABrokenSettingsFileInTheDataFolderCostsOnlyItsOverrides) {
     const std::string stderrText = ::testing::internal::GetCapturedStderr();
     ASSERT_TRUE(runtime) << error;
     EXPECT_EQ(runtime->serviceSettings().analytics.file, "analytics.jsonl");
-    EXPECT_THAT(stderrText, HasSubstr("analytics.file must be a plain file name"));
+    EXPECT_THAT(stderrText, HasSubstr("analytics: \"file\" must be a plain file name"));
     EXPECT_THAT(stderrText, HasSubstr("the shipped settings are used without it"));
 }
 
 TEST_F(RuntimeSetup, BrokenShippedSettingsStopTheStartWithTheFileNamed) {
-    Write(assets_->path() / "config" / "settings.json", R"({"analytics":{}})");
+    Write(assets_->path() / "config" / "settings.json", R"({"analytics":{},"leaderboard":{"boards":{}}})");
     std::string error;
     EXPECT_FALSE(Create(RuntimeSettings::Services::Scripted, &error));
     EXPECT_THAT(error, HasSubstr("config/settings.json"));
-    EXPECT_THAT(error, HasSubstr("has no analytics.file"));
+    EXPECT_THAT(error, HasSubstr("analytics: missing \"file\""));
 }
 
 }  // namespace

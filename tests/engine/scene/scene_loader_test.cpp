@@ -253,17 +253,19 @@ TEST_F(SceneLoaderTest, RefusesEveryKindOfBadSceneWithItsOwnLineAndBuildsNothing
     const BadScene cases[] = {
         {R"([1, 2])", "a scene is an object with \"objects\""},
         {R"({"objects": {}})", "\"objects\" must be an array"},
-        {R"({"objects": [], "extra": 1})", "unknown key \"extra\""},
-        {R"({"objects": [{"name": "A", "colour": 1}]})", "objects[0]: unknown key \"colour\""},
-        {R"({"objects": [{"name": ""}]})", "objects[0]: \"name\" must be a non-empty string"},
+        {R"({"objects": [], "extra": 1})", "unknown field \"extra\" (fields: objects)"},
+        {R"({"objects": [{"name": "A", "colour": 1}]})", "objects[0]: unknown field \"colour\" (fields: name, active, position"},
+        {R"({"objects": [{"name": ""}]})", "objects[0]: \"name\" must be a non-empty string, not string \"\""},
         {R"({"objects": [{"name": "A/B"}]})", "objects[0]: the name \"A/B\" contains '/'"},
-        {R"({"objects": [{"name": "A", "active": "yes"}]})", "objects[0]: \"active\" must be true or false"},
+        {R"({"objects": [{"name": "A", "active": "yes"}]})", "objects[0]: \"active\" must be true or false, not string \"yes\""},
         {R"({"objects": [{"name": "A", "position": [1]}]})",
          "objects[0]: \"position\": expected [x, y] or [x, y, z] of numbers, got array"},
         {R"({"objects": [{"name": "A", "children": [{"name": "B", "components": [{"type": "Buton"}]}]}]})",
          "objects[0].children[0].components[0]: unknown component type \"Buton\""},
+        {R"({"objects": [{"name": "A", "components": [{"type": 7}]}]})",
+         "objects[0].components[0]: \"type\" must be a component type name, not integer 7"},
         {R"({"objects": [{"name": "A", "components": [{"fields": {}}]}]})",
-         "objects[0].components[0]: \"type\" must be a component type name"},
+         "objects[0].components[0]: missing \"type\""},
         {R"({"objects": [{"name": "A"}, {"name": "B"}, {"name": "C"}, {"name": "D", "components": [{"type": "Canvas"}, {"type": "LevelController", "fields": {"coinz": 1}}]}]})",
          "objects[3].components[1]: unknown field \"coinz\" of LevelController"},
         {R"({"objects": [{"name": "A", "components": [{"type": "LevelController", "fields": {"coins": "many"}}]}]})",
@@ -306,10 +308,10 @@ TEST_F(SceneLoaderTest, RefusesEveryKindOfBadSceneWithItsOwnLineAndBuildsNothing
          "objects[0].components[0].bindings.onClick[0]: \"event\" is only for event bindings, and onClick is not one"},
         {R"({"objects": [{"name": "A", "components": [{"type": "EventHost", "bindings": {"events": [
             {"component": "LevelController", "method": "Reset"}]}}]}]})",
-         "objects[0].components[0].bindings.events[0]: \"event\" must name the event that makes the call"},
+         "objects[0].components[0].bindings.events[0]: missing \"event\""},
         {R"({"objects": [{"name": "A", "components": [{"type": "Button", "bindings": {"onClick": [
             {"component": "LevelController", "method": "Reset", "argz": []}]}}]}]})",
-         "objects[0].components[0].bindings.onClick[0]: unknown key \"argz\""},
+         "objects[0].components[0].bindings.onClick[0]: unknown field \"argz\""},
         {R"({"objects": [)", "syntax error"},
     };
     for (const BadScene& c : cases) {
