@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/text/ArabicShaper.h"
+#include "engine/text/DisplayForm.h"
 #include "tests/game/ui/UiFixture.h"
 
 namespace game::test {
@@ -199,6 +200,9 @@ TEST_F(UIManagerTest, WinAndLosePanelsOpenWithTheShapedMessageOfTheRound) {
     EXPECT_EQ(winMessage->text, *engine::ShapeArabic("أَحسنتَ! 5 قطط", shown));
     EXPECT_NE(winMessage->text.find("\u0665"), std::string::npos);  // ٥
     EXPECT_EQ(winMessage->text.find("\u064E"), std::string::npos);  // no fatha
+    // Stored in display form, it reads back as the message the player is shown.
+    EXPECT_EQ(engine::FormOf(winMessage->text), engine::TextForm::Display);
+    EXPECT_EQ(engine::DisplayToLogical(winMessage->text), "أحسنت! ٥ قطط");
 
     levels->OnLevelLose.Raise();
     EXPECT_TRUE(losePanel->activeSelf());
