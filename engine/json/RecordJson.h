@@ -28,6 +28,7 @@
 #include "engine/json/JsonTextWriter.h"
 #include "engine/json/ParseJson.h"
 #include "engine/json/Record.h"
+#include "engine/json/ScalarTypes.h"
 
 namespace engine {
 
@@ -44,10 +45,7 @@ template <class T>
 inline constexpr bool kIsOptional<std::optional<T>> = true;
 
 template <class T>
-concept CharLike = std::same_as<T, char> || std::same_as<T, wchar_t> || std::same_as<T, char8_t> ||
-                   std::same_as<T, char16_t> || std::same_as<T, char32_t>;
-template <class T>
-concept Integer = std::integral<T> && !std::same_as<T, bool> && !CharLike<T>;
+concept Integer = IntegerType<T>;
 
 template <class T>
 concept Field = std::same_as<T, bool> || Integer<T> || std::floating_point<T> || std::is_enum_v<T> ||

@@ -26,6 +26,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/Vec3.h"
 #include "engine/json/JsonDescribe.h"
+#include "engine/json/ScalarTypes.h"
 #include "engine/reflect/ConvertContext.h"
 #include "engine/reflect/TypeInfo.h"
 #include "engine/text/Utf8.h"
@@ -59,12 +60,6 @@ template <class T>
 struct CustomCodec {
     static constexpr bool kCustom = false;
 };
-
-template <class T>
-concept CharacterType = std::is_same_v<T, char> || std::is_same_v<T, char8_t> || std::is_same_v<T, char16_t> ||
-                        std::is_same_v<T, char32_t> || std::is_same_v<T, wchar_t>;
-template <class T>
-concept IntegerType = std::is_integral_v<T> && !std::is_same_v<T, bool> && !CharacterType<T>;
 
 // The default: a registered record or named asset.
 template <class T>

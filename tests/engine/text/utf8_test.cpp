@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace engine {
 namespace {
 
@@ -58,17 +60,19 @@ TEST(Utf8, RefusesIllFormedTextAndNamesTheFirstBadByte) {
         {"truncated two-byte character", "قط\xD8", "truncated UTF-8 character at byte 4", 3},
         {"truncated four-byte character", "x\xF0\x9F\x98", "truncated UTF-8 character at byte 1", 2},
     };
+    // Every reader that validates, each answering whether it took the text.
+    const std::function<bool(std::string_view, std::string*)> readers[] = {
+        [](std::string_view text, std::string* error) { return utf8::Validate(text, error); },
+        [](std::string_view text, std::string* error) { return utf8::Decode(text, error).has_value(); },
+        [](std::string_view text, std::string* error) { return Utf8ToUtf16(text, error).has_value(); },
+    };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        std::string error;
-        EXPECT_FALSE(utf8::Validate(c.text, &error));
-        EXPECT_EQ(error, c.error);
-        error.clear();
-        EXPECT_FALSE(utf8::Decode(c.text, &error));
-        EXPECT_EQ(error, c.error);
-        error.clear();
-        EXPECT_FALSE(Utf8ToUtf16(c.text, &error));
-        EXPECT_EQ(error, c.error);
+        for (const auto& read : readers) {
+            std::string error;
+            EXPECT_FALSE(read(c.text, &error));
+            EXPECT_EQ(error, c.error);
+        }
         EXPECT_FALSE(utf8::SingleCodePoint(c.text));
         EXPECT_EQ(utf8::Count(c.text), c.characters);
         EXPECT_EQ(utf8::CutToCharacters(c.text, c.characters), c.text);
