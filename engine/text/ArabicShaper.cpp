@@ -34,9 +34,9 @@ std::optional<std::string> ShapeArabic(std::string_view logical, const ArabicSha
     };
     bool shaped = true;
     for (char32_t c : *codePoints) {
-        if (c == U'\n') {
+        if (bidi::EndsLine(c)) {
             if (!(shaped = flush())) break;
-            out += '\n';
+            utf8::Append(out, c);
             continue;
         }
         if (options.hideDiacritics && IsArabicMark(c)) continue;

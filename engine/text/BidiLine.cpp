@@ -13,6 +13,8 @@ constexpr char32_t kLigatureFiller = 0xFEFF;
 
 }  // namespace
 
+bool EndsLine(char32_t c) { return fribidi_get_bidi_type(c) == FRIBIDI_TYPE_BS; }
+
 std::optional<std::u32string> ShapeLine(std::u32string_view logical, std::optional<Direction>& direction) {
     if (logical.empty()) return std::u32string();
     if (logical.size() > static_cast<size_t>(INT_MAX)) return std::nullopt;

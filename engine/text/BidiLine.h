@@ -10,7 +10,11 @@ namespace engine::bidi {
 
 enum class Direction : bool { Ltr, Rtl };
 
-// The visual form of one line of code points (no '\n'), without the fillers FriBidi leaves after ligatures.
+// Whether `c` ends a line: '\n' and the other paragraph separators of the bidirectional algorithm ('\r', U+001C-U+001E,
+// U+0085, U+2029). Each line is laid out on its own.
+bool EndsLine(char32_t c);
+
+// The visual form of one line of code points (no character that ends a line), without the fillers FriBidi leaves after ligatures.
 // `direction` comes in as the direction the lines before resolved to (nullopt: none yet, take the line's own first
 // strong letter, else left to right) and goes out as this line's; a line without strong letters keeps the one it came
 // in with. Nullopt when FriBidi fails.

@@ -88,20 +88,28 @@ bool IsMark(char32_t c) { return fribidi_get_bidi_type(c) == FRIBIDI_TYPE_NSM; }
 
 // A display line as letters in visual order, each with the combining marks drawn on it: in display form a mark
 // follows its letter in either direction. A presentation form becomes its letter; a lam-alef ligature becomes alef
-// then lam, as the two stand from left to right, and the marks after a ligature are its alef's.
+// then lam, as the two stand from left to right, and the marks after a ligature are its alef's. Invisible format
+// characters between a letter and its marks go with the marks, as FriBidi keeps them together.
 struct Cluster {
     char32_t letter;
     std::u32string marks;
 };
+
+bool IsFormat(char32_t c) { return FRIBIDI_IS_EXPLICIT_OR_BN(fribidi_get_bidi_type(c)); }
 
 std::vector<Cluster> VisualClusters(std::u32string_view display) {
     const auto& forms = PresentationForms();
     std::vector<Cluster> out;
     out.reserve(display.size());
     size_t marksGoTo = 0;  // the cluster the next marks belong to
-    for (char32_t c : display) {
-        if (IsMark(c) && !out.empty()) {
-            out[marksGoTo].marks.push_back(c);
+    for (size_t i = 0; i < display.size(); ++i) {
+        const char32_t c = display[i];
+        size_t end = i;
+        while (end < display.size() && IsFormat(display[end])) ++end;
+        if (!out.empty() && end < display.size() && IsMark(display[end])) {
+            while (end + 1 < display.size() && IsMark(display[end + 1])) ++end;
+            out[marksGoTo].marks.append(display.substr(i, end + 1 - i));
+            i = end;
             continue;
         }
         const auto found = forms.find(c);
@@ -182,16 +190,38 @@ std::optional<Direction> RightmostStrong(std::u32string_view line) {
     return std::nullopt;
 }
 
-// The first guess at a line's letters in reading order: reversed (with brackets mirrored) for a right-to-left line.
-std::u32string FirstGuess(const std::vector<Cluster>& clusters, Direction direction) {
-    std::u32string letters;
-    letters.reserve(clusters.size());
-    for (const Cluster& c : clusters) letters.push_back(c.letter);
-    if (direction == Direction::Rtl) {
-        std::reverse(letters.begin(), letters.end());
-        for (char32_t& c : letters) c = Mirrored(c);
+bool ReadsLeftToRight(char32_t c) {
+    const FriBidiCharType type = fribidi_get_bidi_type(c);
+    return type == FRIBIDI_TYPE_LTR || FRIBIDI_IS_NUMBER(type);
+}
+
+// Guesses at a line's letters in reading order to start from. Right to left: reversed with brackets mirrored, but
+// the runs of Latin letters and digits (with what stands between them) kept in their order; reversed whole; and the
+// letters as they stand. Left to right: as they stand.
+std::vector<std::u32string> FirstGuesses(const std::vector<Cluster>& clusters, Direction direction) {
+    std::u32string asShown;
+    asShown.reserve(clusters.size());
+    for (const Cluster& c : clusters) asShown.push_back(c.letter);
+    if (direction == Direction::Ltr) return {asShown};
+    std::u32string reversed(asShown.rbegin(), asShown.rend());
+    std::u32string runsKept = reversed;
+    for (size_t i = 0; i < runsKept.size();) {
+        if (!ReadsLeftToRight(runsKept[i])) {
+            ++i;
+            continue;
+        }
+        size_t end = i + 1;  // past the last left-to-right character of the run
+        for (size_t j = end; j < runsKept.size(); ++j) {
+            const FriBidiCharType type = fribidi_get_bidi_type(runsKept[j]);
+            if (FRIBIDI_IS_RTL(type) && FRIBIDI_IS_LETTER(type)) break;
+            if (ReadsLeftToRight(runsKept[j])) end = j + 1;
+        }
+        std::reverse(runsKept.begin() + static_cast<std::ptrdiff_t>(i), runsKept.begin() + static_cast<std::ptrdiff_t>(end));
+        i = end;
     }
-    return letters;
+    for (std::u32string* guess : {&runsKept, &reversed})
+        for (char32_t& c : *guess) c = Mirrored(c);
+    return {runsKept, reversed, asShown};
 }
 
 // One display line back in reading order. `carried` is the direction of the lines before, as the shaper had it, and
@@ -204,18 +234,19 @@ std::u32string LogicalLine(std::u32string_view display, std::optional<Direction>
     const std::vector<Cluster> clusters = VisualClusters(display);
     std::u32string fallback;
     for (Direction direction : {first, other}) {
-        // Each reading's own levels give the next reading, until one shapes back to the display line.
-        std::u32string guess = FirstGuess(clusters, direction);
-        for (int attempt = 0; attempt < 4; ++attempt) {
-            Reading reading = Unreorder(clusters, guess, direction);
-            std::optional<Direction> resolved = carried;
-            if (bidi::ShapeLine(reading.text, resolved) == display && resolved == direction) {
-                carried = direction;
-                return std::move(reading.text);
+        for (std::u32string guess : FirstGuesses(clusters, direction)) {
+            // Each reading's own levels give the next reading, until one shapes back to the display line.
+            for (int attempt = 0; attempt < 8; ++attempt) {
+                Reading reading = Unreorder(clusters, guess, direction);
+                std::optional<Direction> resolved = carried;
+                if (bidi::ShapeLine(reading.text, resolved) == display && resolved == direction) {
+                    carried = direction;
+                    return std::move(reading.text);
+                }
+                if (fallback.empty()) fallback = reading.text;
+                if (reading.letters == guess) break;
+                guess = std::move(reading.letters);
             }
-            if (fallback.empty()) fallback = reading.text;
-            if (reading.letters == guess) break;
-            guess = std::move(reading.letters);
         }
         if (!strong) break;  // a line without strong letters has the direction it came in with
     }
@@ -250,9 +281,10 @@ std::optional<std::string> DisplayToLogical(std::string_view text, std::string* 
     std::optional<Direction> carried;
     const std::u32string_view all(*codePoints);
     for (size_t start = 0; start <= all.size();) {
-        const size_t end = std::min(all.find(U'\n', start), all.size());
+        size_t end = start;
+        while (end < all.size() && !bidi::EndsLine(all[end])) ++end;
         out += LogicalLine(all.substr(start, end - start), carried);
-        if (end < all.size()) out += U'\n';
+        if (end < all.size()) out += all[end];
         start = end + 1;
     }
     return utf8::Encode(out);

@@ -14,13 +14,15 @@
 //   forms become their base letters, a lam-alef ligature the lam and the alef it was made of; combining marks come
 //   back after the letter they belong to; mirrored brackets are mirrored back.
 //
-// Which runs read left to right is what FriBidi says of a candidate reading, and every reading is checked by shaping
-// it again, so what comes back always shapes to exactly the display form given. For a text the shaper made, that is
-// the text it was made from (diacritics and digits as the shaper's options left them), with two exceptions, both of
-// which draw the same either way: when two texts shape to one display form (a Latin word beside a number, "abc 3.5"
-// and "3.5 abc" inside Arabic), the reading found first comes back; and a line with a Latin letter at its left end
-// and an Arabic one at its right end is read right to left. Bidirectional control characters, which the shaper
-// drops, cannot come back, and a text without any Arabic letter is taken as logical.
+// Which runs read left to right is what FriBidi says of a candidate reading, and each reading is checked by shaping it
+// again: the first that shapes to exactly the display form given comes back. For a text the shaper made, that is the
+// text it was made from (diacritics and digits as the shaper's options left them), with two exceptions that draw the
+// same either way: when two texts shape to one display form (a Latin word beside a number, "abc 3.5" and "3.5 abc"
+// inside Arabic), the reading found first comes back; and a line with a Latin letter at its left end and an Arabic
+// one at its right end is read right to left. A line crowded with signs around its digits and Latin letters ("=?1==3")
+// may find no reading that shapes back; the nearest guess comes back then. Invisible control and format characters
+// (NUL, joiners, bidirectional controls) may not come back in their place, and a text without any letter the shaper
+// joins is taken as logical: its display form cannot be told from logical text.
 #include <cstdint>
 #include <optional>
 #include <string>

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
+#include <random>
+
 #include "engine/text/ArabicShaper.h"
 
 namespace engine {
@@ -61,6 +64,28 @@ TEST(DisplayForm, ShapedTextTurnsBackIntoTheTextItWasShapedFrom) {
         ASSERT_NE(display, logical);
         EXPECT_EQ(FormOf(display), TextForm::Display);
         EXPECT_EQ(DisplayToLogical(display), logical);
+    }
+}
+
+// Thousands of sentences put together from the parts of real ones: each comes back as a text that shapes to exactly
+// its display form again, so a renderer drawing it shows what the shaper meant. (Where two sentences share a display
+// form, either may come back; the table above holds the exact round trip.)
+TEST(DisplayForm, SentencesOfRealPartsComeBackAsTextThatShapesTheSame) {
+    // Words and numbers stand apart; signs may stick to what comes before them.
+    const char* words[] = {"قطة", "لا", "ألا", "لإ", "سلام", "مُحَمَّدٌ", "أهلاً", "12", "3.5", "1,250", "٢٥", "١٠٠",
+                           "abc", "Kalimor", "x1"};
+    const char* signs[] = {"(", ")", "[", "]", "،", "؟", "!", ".", ":", "-", "%", "«", "»"};
+    std::mt19937 random(7);
+    for (int n = 0; n < 3000; ++n) {
+        std::string logical = "قطة ";  // the game's texts are Arabic sentences
+        for (size_t count = 1 + random() % 6; count > 0; --count) {
+            if (random() % 3 == 0) logical += signs[random() % std::size(signs)];
+            else logical += std::string(words[random() % std::size(words)]) + " ";
+        }
+        const std::string display = Shape(logical);
+        const std::optional<std::string> back = DisplayToLogical(display);
+        ASSERT_TRUE(back);
+        EXPECT_EQ(Shape(*back), display) << logical;
     }
 }
 
