@@ -22,7 +22,8 @@ constexpr char32_t kLam = 0x0644;
 // The blocks whose letters the shaper joins.
 constexpr std::pair<char32_t, char32_t> kArabicBlocks[] = {{0x0600, 0x06FF}, {0x0750, 0x077F}, {0x08A0, 0x08FF}};
 
-bool IsPresentationForm(char32_t c) { return (c >= 0xFB50 && c <= 0xFDFF) || (c >= 0xFE70 && c <= 0xFEFF); }
+// The blocks of presentation forms (without U+FEFF, the zero-width no-break space at the end of the second).
+bool IsPresentationForm(char32_t c) { return (c >= 0xFB50 && c <= 0xFDFF) || (c >= 0xFE70 && c <= 0xFEFC); }
 
 bool IsArabicLetterType(char32_t c) {
     for (const auto& [first, last] : kArabicBlocks)
@@ -263,7 +264,7 @@ TextForm FormOf(std::string_view text) {
         at += s.length;
         if (!s.valid) continue;
         if (IsShapedLetter(s.codePoint)) return TextForm::Logical;
-        presentation = presentation || IsPresentationForm(s.codePoint);
+        presentation = presentation || PresentationForms().count(s.codePoint) != 0;
     }
     return presentation ? TextForm::Display : TextForm::Logical;
 }

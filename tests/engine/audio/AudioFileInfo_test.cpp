@@ -16,6 +16,10 @@
 
 #include "engine/audio/AudioClipLibrary.h"
 
+// libsndfile 1.2.0 does not free the Vorbis header it was reading when an Ogg Vorbis stream turns out damaged: a
+// few kilobytes once per damaged file, in the library. The leak checker is told of that one allocation site.
+extern "C" const char* __lsan_default_suppressions() { return "leak:vorbis_info_init\n"; }
+
 namespace engine {
 namespace {
 

@@ -103,6 +103,7 @@ TEST(DisplayForm, TellsTheFormOfAText) {
         {Shape("قطة") + " قطة", TextForm::Logical},  // any base letter makes it logical
         {"Level 3", TextForm::Logical},               // no Arabic letter: both forms are the same text
         {"٢٥", TextForm::Logical},
+        {"\uFEFFLevel", TextForm::Logical},          // a byte order mark is no presentation form
         {"", TextForm::Logical},
     };
     for (const auto& [text, form] : cases) EXPECT_EQ(FormOf(text), form) << text;
