@@ -11,39 +11,36 @@
 namespace game {
 
 void SaveDataManager::OnCreated() {
-    if (const SaveDataManager* first = Instance(); first && first != this && !first->IsDestroyed()) {
+    if (!PublishFirstInstance()) {
         engine().Destroy(object());
         return;
     }
-    instance_ = handleAs<SaveDataManager>();
     object().SetParent(nullptr);
     object().KeepAcrossSceneLoads();
     if (GameServices* services = GameServices::Of(engine()))
         services_ = services->handleAs<GameServices>();
     else
         engine().log().Error("SaveDataManager: no GameServices are installed, so the save can be neither read nor kept");
-    sceneLoaded_ = engine().sceneLoaded.Add([self = instance_](int) {
+    sceneLoaded_ = engine().sceneLoaded.Add([self = handleAs<SaveDataManager>()](int) {
         if (SaveDataManager* manager = self.Get()) manager->SaveData().ResetTemporaryData();
     });
     Load();
 }
 
 void SaveDataManager::OnDestroyed() {
-    if (!IsInstance()) return;
-    engine().sceneLoaded.Remove(sceneLoaded_);
-    sceneLoaded_ = 0;
-    instance_.Reset();
+    sceneLoaded_.Reset();
+    RetractInstance();
 }
 
 // Both directions of each save, whatever the engine passes: a phone may be killed while in the background.
 void SaveDataManager::OnFocusChanged(bool) {
-    if (IsInstance()) Save();
+    if (IsPublishedInstance()) Save();
 }
 void SaveDataManager::OnPauseChanged(bool) {
-    if (IsInstance()) Save();
+    if (IsPublishedInstance()) Save();
 }
 void SaveDataManager::OnQuit() {
-    if (IsInstance()) Save();
+    if (IsPublishedInstance()) Save();
 }
 
 game::SaveData& SaveDataManager::SaveData() {

@@ -15,7 +15,8 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
-#include "engine/event/Event.h"
+#include "engine/core/SingleInstance.h"
+#include "engine/event/Subscription.h"
 #include "game/save/SaveData.h"
 
 namespace engine {
@@ -26,7 +27,7 @@ namespace game {
 
 class GameServices;
 
-class SaveDataManager : public engine::Component {
+class SaveDataManager : public engine::Component, public engine::SingleInstance<SaveDataManager> {
 public:
     static constexpr std::string_view kTypeName = "SaveDataManager";
     static constexpr std::string_view kKey = "SaveData";
@@ -34,8 +35,7 @@ public:
     // Far deeper than the record's own two levels; deeper text is damage, refused before it can exhaust the stack.
     static constexpr size_t kMaxDepth = 64;
 
-    static SaveDataManager* Instance() { return instance_.Get(); }
-    static engine::Handle<SaveDataManager> InstanceHandle() { return instance_; }
+    // Instance(engine): the first manager created in the engine, while it lives.
 
     // The shared record, loaded first when none is held; the same object every time, changed in place by callers.
     game::SaveData& SaveData();
@@ -60,17 +60,14 @@ protected:
     void OnQuit() override;
 
 private:
-    bool IsInstance() const { return instance_.Get() == this; }
     engine::PreferenceStore* Store() const;
     std::string FreeBackupKey(const engine::PreferenceStore& store) const;
     void BackUpDamaged(engine::PreferenceStore& store, const std::string& reason);
     bool Write(std::string text);
 
-    static inline engine::Handle<SaveDataManager> instance_;
-
     std::optional<game::SaveData> saveData_;
     engine::Handle<GameServices> services_;
-    engine::Subscription sceneLoaded_ = 0;
+    engine::Subscription sceneLoaded_;
     std::string lastDurable_;  // the text of the last write that the store made durable
     std::string spare_;        // memory of an earlier text, reused by the next one written
     std::string lastBackupKey_;

@@ -88,7 +88,7 @@ TEST_F(SaveDataManagerTest, StoresTheRecordAsCompactJsonInTableOrder) {
 
 TEST_F(SaveDataManagerTest, FirstStartHoldsDefaultsAndStoresNothingUntilASaveMoment) {
     SaveDataManager& manager = CreateManager();
-    EXPECT_EQ(SaveDataManager::Instance(), &manager);
+    EXPECT_EQ(SaveDataManager::Instance(*engine_), &manager);
     const SaveData& data = manager.SaveData();
     EXPECT_EQ(data, SaveData{});
     EXPECT_TRUE(data.sound);
@@ -253,7 +253,7 @@ TEST_F(SaveDataManagerTest, ASecondManagerRemovesItselfAndLeavesTheFirstAlone) {
     SaveDataManager& second = CreateManager();
     engine::Handle<engine::SceneObject> secondObject = second.object().handle();
     EXPECT_TRUE(second.object().IsDestroyed());
-    EXPECT_EQ(SaveDataManager::Instance(), &first);
+    EXPECT_EQ(SaveDataManager::Instance(*engine_), &first);
     EXPECT_EQ(&first.SaveData(), record);
     EXPECT_EQ(first.SaveData().coins, 999);
 
@@ -263,7 +263,7 @@ TEST_F(SaveDataManagerTest, ASecondManagerRemovesItselfAndLeavesTheFirstAlone) {
 
     engine_->RunFrame(1.0 / 60);
     EXPECT_FALSE(secondObject.Alive());
-    EXPECT_EQ(SaveDataManager::Instance(), &first);
+    EXPECT_EQ(SaveDataManager::Instance(*engine_), &first);
 }
 
 TEST_F(SaveDataManagerTest, DetachesFromItsParentAndKeepsItsRecordAcrossSceneLoads) {
@@ -276,7 +276,7 @@ TEST_F(SaveDataManagerTest, DetachesFromItsParentAndKeepsItsRecordAcrossSceneLoa
         });
     });
     ASSERT_TRUE(engine_->LoadScene(0));
-    SaveDataManager* manager = SaveDataManager::Instance();
+    SaveDataManager* manager = SaveDataManager::Instance(*engine_);
     ASSERT_NE(manager, nullptr);
     EXPECT_EQ(manager->object().parent(), nullptr);
     EXPECT_TRUE(manager->object().keptAcrossSceneLoads());
@@ -286,7 +286,7 @@ TEST_F(SaveDataManagerTest, DetachesFromItsParentAndKeepsItsRecordAcrossSceneLoa
     ASSERT_TRUE(engine_->LoadScene(0));
     engine_->RunFrame(1.0 / 60);
     EXPECT_EQ(builds, 2);
-    EXPECT_EQ(SaveDataManager::Instance(), manager);
+    EXPECT_EQ(SaveDataManager::Instance(*engine_), manager);
     EXPECT_EQ(&manager->SaveData(), record);
     EXPECT_EQ(record->coins, 321);
     int managers = 0;
