@@ -7,6 +7,8 @@
 // The store comes from GameServices (see GameServices.h). A stored text that cannot be read as a record (damaged,
 // empty, not an object, wrong types, nested too deep) is kept under a backup key ("SaveData.damaged", or
 // "SaveData.damaged.2" and on when that is taken), reported in one error line, and play starts from a new record.
+// A record that reads but holds values out of range (see RecordRange.h) is kept aside the same way, and play goes on
+// from it once corrected, with all the progress that can be kept.
 //
 // A second manager (a scene holding one loaded again) destroys its own object on creation; the first stays.
 #include <optional>
@@ -62,7 +64,9 @@ protected:
 private:
     engine::PreferenceStore* Store() const;
     std::string FreeBackupKey(const engine::PreferenceStore& store) const;
-    void BackUpDamaged(engine::PreferenceStore& store, const std::string& reason);
+    // Copies the stored text under a free backup key and says so in one error line: "SaveData: <problem>; it is kept
+    // under "<key>" and <outcome>".
+    void KeepAside(engine::PreferenceStore& store, const std::string& problem, std::string_view outcome);
     bool Write(std::string text);
 
     std::optional<game::SaveData> saveData_;

@@ -16,6 +16,7 @@
 #include "engine/text/Utf16.h"
 #include "engine/ui/EngineTypes.h"
 #include "game/GameTypes.h"
+#include "game/save/Coins.h"
 #include "tools/ToolsTypes.h"
 #include "tests/game/puzzle/LevelControllerFixture.h"
 
@@ -274,6 +275,16 @@ TEST_F(LevelControllerTest, SpellingTheAnswerWinsSavesAndPaysFiveCoins) {
     EXPECT_EQ(record().coins, 255);
 }
 
+TEST_F(LevelControllerTest, AWinAtTheTopOfTheCoinRangeKeepsTheBalanceThere) {
+    Build({MakeLevel("قط")});
+    record().coins = kMaxCoins;
+    controller().PlayGame();
+    Tap("ق");
+    Tap("ط");
+    EXPECT_EQ(record().coins, kMaxCoins);
+    EXPECT_EQ(DurableRecord().coins, kMaxCoins);
+}
+
 TEST_F(LevelControllerTest, WinningAReplayedLostEntrySetsItsRecord) {
     Build({MakeLevel("قط"), MakeLevel("قط", 2)}, {{1, false}, {0, false}});
     controller().PlayGame();
@@ -407,6 +418,28 @@ TEST_F(LevelControllerTest, LettersFillTheFirstEmptySlotAndComeBackToTheirKey) {
     EXPECT_FALSE(SlotFilled(3));
     EXPECT_EQ(SlotLetter(1), "ر");
     EXPECT_THAT(controller().currentFilledCharacters, ElementsAre(u'ق', u'ر', u'ا', u'\0'));
+}
+
+TEST_F(LevelControllerTest, AKeyThatIsNotInteractablePlacesNothing) {
+    Build({MakeLevel("قطار")});
+    controller().PlayGame();
+    const size_t used = static_cast<size_t>(Tap("ق"));
+    const int other = KeyWith("ط");
+    ASSERT_GE(other, 0);
+    KeyButton(static_cast<size_t>(other)).interactable = false;  // as a layout or a power-up may leave one
+    const auto placed = controller().currentFilledCharacters;
+
+    KeyButton(used).Click();  // the player's tap on a used key
+    KeyButton(static_cast<size_t>(other)).Click();
+    EXPECT_EQ(controller().currentFilledCharacters, placed);
+    EXPECT_FALSE(SlotFilled(1));
+
+    // Code that presses for the player runs the tap event whatever the flag: the emptying routine still clears a
+    // slot whose button was switched off.
+    SlotButton(0).interactable = false;
+    controller().StartRoutine(controller().ResetAllFilledCharactersAnimated());
+    EXPECT_FALSE(SlotFilled(0));
+    EXPECT_TRUE(KeyButton(used).interactable);
 }
 
 TEST_F(LevelControllerTest, TakingBackFreesExactlyTheKeyThatPlacedTheLetter) {

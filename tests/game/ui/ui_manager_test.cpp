@@ -205,6 +205,24 @@ TEST_F(UIManagerTest, WinAndLosePanelsOpenWithTheShapedMessageOfTheRound) {
     EXPECT_EQ(loseMessage->text, *engine::ShapeArabic("انتهى الوقت", shown));
 }
 
+TEST_F(UIManagerTest, ADestroyedManagerTakesItsRoundHandlersWithIt) {
+    // The do-nothing handler and the manager's.
+    EXPECT_EQ(levels->OnLevelStart.HandlerCount(), 2u);
+    EXPECT_EQ(levels->OnLevelWin.HandlerCount(), 2u);
+    EXPECT_EQ(levels->OnLevelLose.HandlerCount(), 2u);
+    engine_->Destroy(ui->object());
+    Frames(1);
+    EXPECT_EQ(UIManager::Instance(*engine_), nullptr);
+    EXPECT_EQ(levels->OnLevelStart.HandlerCount(), 1u);
+    EXPECT_EQ(levels->OnLevelWin.HandlerCount(), 1u);
+    EXPECT_EQ(levels->OnLevelLose.HandlerCount(), 1u);
+    levels->currentLevelIndex = 2;
+    levels->OnLevelWin.Raise();
+    levels->OnLevelLose.Raise();
+    EXPECT_FALSE(winPanel->activeSelf());
+    EXPECT_FALSE(losePanel->activeSelf());
+}
+
 TEST_F(UIManagerTest, ContinueAnnouncesTheRoundsCoinsAndStartsTheNextRound) {
     Record().coins = 255;
     ui->SetCoinsAddedValue(5);
