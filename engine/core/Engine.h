@@ -137,8 +137,6 @@ private:
 
     Clock clock_;
     Log log_;
-    // Before the scene graph, so it outlives everything the scene holds; cleared by hand once the scene is gone.
-    SharedState shared_;
     Random random_;
     RoutineScheduler routines_;
     std::vector<std::shared_ptr<SceneObject>> roots_;
@@ -164,6 +162,9 @@ private:
     OperationCaller callOperation_;
     FrameHook inputHook_;
     FrameHook drawHook_;
+    // Cleared by hand in the destructor once the scene is gone, so nothing the scene holds outlives it; last, away
+    // from the members a frame touches.
+    SharedState shared_;
 };
 
 }  // namespace engine

@@ -58,10 +58,22 @@ private:
         void (*destroy)(void*);
     };
 
-    void* Find(const void* key) const;
+    void* Find(const void* key) const {
+        if (table_.empty()) return nullptr;
+        const size_t mask = table_.size() - 1;
+        for (size_t i = Home(key, mask);; i = (i + 1) & mask) {
+            const Slot& slot = table_[i];
+            if (slot.key == key) return slot.object;
+            if (!slot.key) return nullptr;
+        }
+    }
+    // Tags are bytes of static storage, often neighbours: a multiplicative hash spreads their addresses.
+    static size_t Home(const void* key, size_t mask) {
+        const auto bits = static_cast<uint64_t>(reinterpret_cast<uintptr_t>(key)) * 0x9E3779B97F4A7C15ull;
+        return static_cast<size_t>(bits >> 32) & mask;
+    }
     void Insert(const void* key, void* object, void (*destroy)(void*));
     void Rehash(size_t capacity);
-    size_t Home(const void* key) const;
 
     std::vector<Slot> table_;   // a power of two long, at most half full
     std::vector<Owned> owned_;  // in the order made

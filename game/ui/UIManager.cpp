@@ -163,14 +163,16 @@ void UIManager::SlideInScreen(Handle<Animator> screen) {
         if (dispatcher) dispatcher->enabled = true;
         if (Animator* shown = screen.Get()) shown->SetEnabled(false);
     };
-    engine::Engine& host = engine();
-    auto waitForEnd = [&host, self, release] {
-        IEnumeratorTools::DelayedCall(host, release, std::any(engine::UntilWait([self] {
-            const UIManager* ui = self.Get();
-            return !ui || ReachedEnd(ui->currentScreen);
+    // Each step runs on the tools' host of the manager's engine; a manager gone by then has nothing more to slide.
+    auto waitForEnd = [self, release] {
+        UIManager* ui = self.Get();
+        if (!ui) return release();
+        IEnumeratorTools::DelayedCall(ui->engine(), release, std::any(engine::UntilWait([self] {
+            const UIManager* live = self.Get();
+            return !live || ReachedEnd(live->currentScreen);
         })));
     };
-    auto enter = [&host, self, screen, release, waitForEnd] {
+    auto enter = [self, screen, release, waitForEnd] {
         UIManager* ui = self.Get();
         Animator* shown = screen.Get();
         // Nothing left to slide: give the input back rather than leave every control dead.
@@ -184,12 +186,12 @@ void UIManager::SlideInScreen(Handle<Animator> screen) {
             ui->lastScreen_ = ui->currentScreen ? ui->currentScreen : screen;
         }
         ui->currentScreen = screen;
-        if (GameManager* game = GameManager::Instance(host))
+        if (GameManager* game = GameManager::Instance(ui->engine()))
             game->TogglePauseGame(shown->object().name().find("Game") == std::string::npos);
         shown->SetTrigger("In");
-        IEnumeratorTools::DelayedCall(host, waitForEnd, std::any(engine::ScaledSecondsWait(kSlideStep)));
+        IEnumeratorTools::DelayedCall(ui->engine(), waitForEnd, std::any(engine::ScaledSecondsWait(kSlideStep)));
     };
-    IEnumeratorTools::DelayedCall(host, enter, std::any(engine::ScaledSecondsWait(kSlideStep)));
+    IEnumeratorTools::DelayedCall(engine(), enter, std::any(engine::ScaledSecondsWait(kSlideStep)));
 }
 
 void UIManager::SlideOutScreen(Handle<Animator> screen) {

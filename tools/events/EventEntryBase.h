@@ -20,13 +20,14 @@ public:
     class Timer_DeltaTimeEventEntry;
 
 protected:
-    // The clock copies of the scheduler the event was started on; null until it is started. They belong to that
-    // scheduler's engine, and only that scheduler steps the event.
-    const FrameClock* clock() const { return clock_; }
+    // The clock copies of the scheduler the event was started on, which belong to that scheduler's engine (only that
+    // scheduler steps the event); a clock standing at 0 until it is started.
+    const FrameClock& clock() const { return *clock_; }
 
 private:
     friend class EventManagerTools;
-    const FrameClock* clock_ = nullptr;
+    static constexpr FrameClock kNotStarted{};
+    const FrameClock* clock_ = &kNotStarted;
 };
 
 }  // namespace CorvelTools

@@ -33,14 +33,14 @@ void EventManagerTools::StartEvent(engine::Engine& engine, std::shared_ptr<Event
     // The count follows the scheduler's list, so the scheduler is obtained (and maybe made, which resets the count)
     // before the count goes up.
     EventManagerTools& scheduler = Instance(engine);
-    entry->clock_ = &Static(engine);
+    Statics& statics = Static(engine);
+    entry->clock_ = &statics;
     scheduler.deltaUpdateEntries.push_back(std::move(entry));
-    scheduler.SyncCount();
+    scheduler.SyncCount(statics);
 }
 
-void EventManagerTools::SyncCount() {
+void EventManagerTools::SyncCount(Statics& statics) const {
     // A scheduler that has been replaced keeps its own list but no longer owns the shared count.
-    Statics& statics = Static(engine());
     if (statics.instance.Get() == this) statics.entriesCount = static_cast<int32_t>(deltaUpdateEntries.size());
 }
 
@@ -69,7 +69,7 @@ void EventManagerTools::OnFrame() {
         anyDropped = true;
     }
     if (anyDropped) std::erase(deltaUpdateEntries, nullptr);
-    SyncCount();
+    SyncCount(statics);
 }
 
 }  // namespace CorvelTools

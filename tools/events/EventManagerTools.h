@@ -44,7 +44,7 @@ protected:
     void OnFrame() override;
 
 private:
-    void SyncCount();
+    void SyncCount(Statics& statics) const;
 
     std::vector<std::shared_ptr<EventEntryBase>> deltaUpdateEntries;  // in the order they were started
 };

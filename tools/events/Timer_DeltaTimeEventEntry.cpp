@@ -4,9 +4,7 @@
 namespace CorvelTools {
 
 bool EventEntryBase::Timer_DeltaTimeEventEntry::OperateAndCheck() {
-    // Stepped by hand, never started: no time has passed for it.
-    const FrameClock* frame = clock();
-    float d = !frame ? 0 : eventTimeMode == EventTimeMode::Scaled ? frame->deltaTime : frame->unscaledDeltaTime;
+    float d = eventTimeMode == EventTimeMode::Scaled ? clock().deltaTime : clock().unscaledDeltaTime;
     // A negative time scale would run the progress backwards; time that goes nowhere adds nothing.
     if (!(d > 0)) d = 0;
     // Dividing by a zero, negative or NaN duration would give a progress that never reaches 1, or NaN.
