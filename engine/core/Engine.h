@@ -162,8 +162,8 @@ private:
     OperationCaller callOperation_;
     FrameHook inputHook_;
     FrameHook drawHook_;
-    // Cleared by hand in the destructor once the scene is gone, so nothing the scene holds outlives it; last, away
-    // from the members a frame touches.
+    // Cleared in the destructor after the scene is torn down, so every destruction notification still reaches it;
+    // last, away from the members a frame touches.
     SharedState shared_;
 };
 
