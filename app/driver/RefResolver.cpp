@@ -176,7 +176,7 @@ bool RefResolver::TypeStep(const Ref& ref, const RefStep& step, RefTarget& at, s
     if (type->FindStaticField("Instance")) {
         json instance;
         std::string why;
-        if (!registry_.GetStatic(step.name, "Instance", &instance, &why))
+        if (!registry_.GetStatic(engine_, step.name, "Instance", &instance, &why))
             return Fail(error, "REF \"" + ref.text + "\": " + why);
         if (instance.is_string()) {
             RefTarget inner;

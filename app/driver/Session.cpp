@@ -339,7 +339,7 @@ Session::Reply Session::Call(CommandFields& f) {
             return Refuse(f, error);
     } else {
         op = type->FindStaticOperation(method);
-        if (!registry.CallStatic(typeName, method, *args, &refs_.objectResolver(), &result, &error))
+        if (!registry.CallStatic(runtime_.engine(), typeName, method, *args, &refs_.objectResolver(), &result, &error))
             return Refuse(f, error);
     }
     Reply reply;
@@ -387,7 +387,8 @@ Session::Reply Session::Get(CommandFields& f) {
         }
     } else {
         if (!f.Has("component")) return Refuse(f, "needs a \"target\", a \"component\" (for a static member), or both");
-        if (!refs_.Type(typeName, &error) || !runtime_.registry().GetStatic(typeName, field, &value, &error))
+        if (!refs_.Type(typeName, &error) ||
+            !runtime_.registry().GetStatic(runtime_.engine(), typeName, field, &value, &error))
             return Refuse(f, error);
     }
     reply.body["value"] = std::move(value);
@@ -417,7 +418,7 @@ Session::Reply Session::Set(CommandFields& f) {
     } else {
         if (!f.Has("component")) return Refuse(f, "needs a \"target\", a \"component\" (for a static member), or both");
         if (!refs_.Type(typeName, &error) ||
-            !runtime_.registry().SetStatic(typeName, field, *value, &refs_.objectResolver(), &error))
+            !runtime_.registry().SetStatic(runtime_.engine(), typeName, field, *value, &refs_.objectResolver(), &error))
             return Refuse(f, error);
     }
     return {};
@@ -466,7 +467,7 @@ Session::Reply Session::Quit(CommandFields& f) {
 
 Session::Reply Session::Record(CommandFields& f) {
     if (!f.OnlyThese({})) return Error(f);
-    game::SaveDataManager* manager = game::SaveDataManager::Instance();
+    game::SaveDataManager* manager = game::SaveDataManager::Instance(runtime_.engine());
     if (!manager) return Error("record: no SaveDataManager exists (the scene has none, or it is gone)");
     // Exactly the text saving writes (fields in declaration order), checked to be JSON before it goes out whole.
     std::string text = engine::ToJsonText(manager->SaveData());

@@ -8,7 +8,7 @@
 namespace game {
 
 void LevelDataManager::OnCreated() {
-    instance_ = handleAs<LevelDataManager>();
+    PublishInstance();
     if (const GameServices* services = GameServices::Of(engine()); services && services->catalogue()) {
         levels = *services->catalogue();  // checked when it was loaded
         return;
@@ -21,8 +21,6 @@ void LevelDataManager::OnCreated() {
     }
 }
 
-void LevelDataManager::OnDestroyed() {
-    if (instance_.Get() == this) instance_.Reset();
-}
+void LevelDataManager::OnDestroyed() { RetractInstance(); }
 
 }  // namespace game

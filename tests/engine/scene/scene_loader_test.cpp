@@ -38,7 +38,9 @@ public:
     Handle<Button> hintButton;
     std::vector<Handle<Text>> labels;
     std::vector<std::string> journal;
-    static inline int resets = 0;
+    struct Statics {
+        int resets = 0;  // a static operation bound in the scene counts here, in the button's engine
+    };
 
     void AddCoins(int n, const std::string& why) { journal.push_back("add " + std::to_string(n) + " " + why), coins += n; }
     void Open(SceneObject& o) { journal.push_back("open " + o.path()); }
@@ -71,7 +73,7 @@ void RegisterTestTypes(Registry& registry) {
         .Property("coinCount", [](const LevelController& c) { return c.coins; })
         .Operation("AddCoins", &LevelController::AddCoins)
         .Operation("Open", &LevelController::Open)
-        .StaticOperation("Reset", [] { ++LevelController::resets; });
+        .StaticOperation("Reset", [](Engine& e) { ++e.Shared<LevelController::Statics>().resets; });
     registry.Add<EventHost>().EventBinding("events", [](EventHost& h, BoundCall call) { h.calls.push_back(std::move(call)); });
 }
 
@@ -125,7 +127,6 @@ protected:
         RegisterTestTypes(registry);
         registry.InstallOperationCaller(engine);
         engine.log().StartCapture();
-        LevelController::resets = 0;
     }
 
     SceneObject* Find(std::string_view path) const {
@@ -201,7 +202,7 @@ TEST_F(SceneLoaderTest, BuildsTheSceneWithEveryFieldSetBeforeCreation) {
     engine.RunFrame(1.0 / 60);
     EXPECT_THAT(level->journal, ElementsAre(::testing::_, "add 5 hint", "open /Game/Panel/Hidden"));
     EXPECT_EQ(level->coins, 8);
-    EXPECT_EQ(LevelController::resets, 1);
+    EXPECT_EQ(engine.Shared<LevelController::Statics>().resets, 1);
     // Click() runs them the same way.
     Find("/Game/Panel/Hint")->GetComponent<Button>()->Click();
     EXPECT_EQ(level->coins, 13);
@@ -240,7 +241,7 @@ TEST_F(SceneLoaderTest, EventBindingsCarryTheirEventName) {
     ASSERT_EQ(host->calls.size(), 1u);
     EXPECT_EQ(host->calls[0].event, "Shown");
     EXPECT_EQ(host->calls[0].label, "LevelController.AddCoins");
-    ASSERT_TRUE(host->calls[0].Run(&error)) << error;
+    ASSERT_TRUE(host->calls[0].Run(engine, &error)) << error;
     EXPECT_EQ(Find("/G")->GetComponent<LevelController>()->coins, 1);
 }
 

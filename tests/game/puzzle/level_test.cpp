@@ -82,13 +82,12 @@ TEST(LevelDataManager, PublishesItselfWhenCreatedAndTakesTheInstalledCatalogue) 
     ASSERT_NE(store, nullptr) << error;
     {
         engine::Engine engine;
-        EXPECT_EQ(LevelDataManager::Instance(), nullptr);
+        EXPECT_EQ(LevelDataManager::Instance(engine), nullptr);
         GameServices::Install(engine, *store, nullptr, catalogue);
         auto& manager = engine.CreateObject("Levels").AddComponent<LevelDataManager>();
-        EXPECT_EQ(LevelDataManager::Instance(), &manager);
+        EXPECT_EQ(LevelDataManager::Instance(engine), &manager);
         EXPECT_EQ(manager.levels, *catalogue);
     }
-    EXPECT_EQ(LevelDataManager::Instance(), nullptr);  // gone with its engine
     store.reset();
     std::filesystem::remove_all(dir);
 }
@@ -102,7 +101,7 @@ TEST(LevelDataManager, KeepsTheSceneLevelsWhenNoCatalogueIsInstalled) {
     authored.correctName = "قمر";
     manager.levels = {authored};
     engine.EndBatch();
-    EXPECT_EQ(LevelDataManager::Instance(), &manager);
+    EXPECT_EQ(LevelDataManager::Instance(engine), &manager);
     ASSERT_EQ(manager.levels.size(), 1u);
     EXPECT_EQ(manager.levels[0].correctName, "قمر");
 }

@@ -58,9 +58,6 @@ protected:
         ASSERT_NE(store_, nullptr) << error;
 
         RegisterUiTypes(registry_);
-        GameManager::IsGamePaused = false;
-        GameManager::IsWideScreen = false;
-        GameManager::IsGameRunning = false;
 
         engine_ = std::make_unique<engine::Engine>();
         engine_->log().StartCapture();
