@@ -1,7 +1,7 @@
 #include "game/puzzle/Level.h"
 
-#include "engine/text/Utf16.h"
 #include "engine/backend/ResourceStore.h"
+#include "engine/text/Utf8.h"
 
 namespace game {
 

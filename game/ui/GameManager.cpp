@@ -4,14 +4,16 @@
 
 namespace game {
 
-void GameManager::PlayGame() {
-    IsGameRunning = true;
-    OnGameStart.Raise();
+void GameManager::PlayGame(engine::Engine& engine) {
+    Statics& statics = Static(engine);
+    statics.IsGameRunning = true;
+    statics.OnGameStart.Raise();
 }
 
-void GameManager::StopGame() {
-    IsGameRunning = false;
-    OnGameEnd.Raise();
+void GameManager::StopGame(engine::Engine& engine) {
+    Statics& statics = Static(engine);
+    statics.IsGameRunning = false;
+    statics.OnGameEnd.Raise();
 }
 
 bool GameManager::IsWide(ScreenSize screen) {
@@ -20,27 +22,27 @@ bool GameManager::IsWide(ScreenSize screen) {
     return ratio < kWideRatio;
 }
 
-void GameManager::OnCreated() { instance_ = handleAs<GameManager>(); }
+void GameManager::OnCreated() { PublishInstance(); }
 
 void GameManager::OnStart() {
     engine().clock().targetFrameRate = kTargetFrameRate;
+    bool& wide = Static(engine()).IsWideScreen;
     if (GameServices* services = GameServices::Of(engine())) {
-        IsWideScreen = IsWide(services->screen());
+        wide = IsWide(services->screen());
         // The display may change shape while the game runs (a window resized, a device turned).
-        services_ = services->handleAs<GameServices>();
-        screenResized_ = services->display().resized.Add([](engine::Vec2 size) {
-            IsWideScreen = IsWide(ScreenSize{static_cast<int>(size.x), static_cast<int>(size.y)});
+        screenResized_ = services->display().resized.Add([&wide](engine::Vec2 size) {
+            wide = IsWide(ScreenSize{static_cast<int>(size.x), static_cast<int>(size.y)});
         });
     } else {
         engine().log().Error("GameManager: no GameServices are installed, so the screen size is unknown; "
                              "IsWideScreen stays false");
-        IsWideScreen = false;
+        wide = false;
     }
 }
 
 void GameManager::OnDestroyed() {
-    if (GameServices* services = services_.Get()) services->display().resized.Remove(screenResized_);
-    if (instance_.Get() == this) instance_.Reset();
+    screenResized_.Reset();
+    RetractInstance();
 }
 
 }  // namespace game

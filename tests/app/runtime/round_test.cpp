@@ -65,6 +65,7 @@ protected:
     }
 
     engine::HeadlessBackend& backend() { return *runtime_->headless(); }
+    bool Wide() { return game::GameManager::Static(runtime_->engine()).IsWideScreen; }
     const engine::RecordingRenderer& drawn() { return backend().renderer(); }
 
     void Frames(int n) {
@@ -158,7 +159,7 @@ TEST_F(RoundThroughTheSeam, ARoundToAWinReadBackFromTheDrawList) {
     Frames(60);
     const float after = Item("/Canvas/Gameplay/TimerBar/Fill", DrawItem::Kind::Image).fill;
     EXPECT_LT(after, before);
-    const float initial = game::LevelController::Instance()->initialTime;
+    const float initial = game::LevelController::Instance(runtime_->engine())->initialTime;
     EXPECT_NEAR(before - after, 1.0f / initial, 1e-3f);  // one second of the countdown
 
     // The answer's letters, found on the drawn keys and tapped in order.
@@ -186,12 +187,12 @@ TEST_F(RoundThroughTheSeam, ARoundToAWinReadBackFromTheDrawList) {
 
 TEST_F(RoundThroughTheSeam, AResizeMovesTheWideScreenFlagAndTheLayout) {
     Frames(2);
-    EXPECT_FALSE(game::GameManager::IsWideScreen);
+    EXPECT_FALSE(Wide());
     EXPECT_EQ(Item("/Canvas/MainMenu", DrawItem::Kind::Image).placement.rect, (engine::Rect{0, 0, 1080, 1920}));
 
     backend().input().Push(InputEvent::At(InputEvent::Kind::Resized, engine::Vec2{1920, 1080}));
     runtime_->host().PumpInput();
-    EXPECT_TRUE(game::GameManager::IsWideScreen);
+    EXPECT_TRUE(Wide());
     EXPECT_EQ(runtime_->screen(), (Runtime::Screen{1920, 1080}));
     EXPECT_EQ(runtime_->gameServices()->screen(), (game::ScreenSize{1920, 1080}));
     Frames(1);
@@ -200,7 +201,7 @@ TEST_F(RoundThroughTheSeam, AResizeMovesTheWideScreenFlagAndTheLayout) {
 
     backend().input().Push(InputEvent::At(InputEvent::Kind::Resized, engine::Vec2{640, 960}));
     runtime_->host().PumpInput();
-    EXPECT_FALSE(game::GameManager::IsWideScreen);  // exactly 1.5 is not wide
+    EXPECT_FALSE(Wide());  // exactly 1.5 is not wide
 }
 
 }  // namespace

@@ -85,7 +85,7 @@ TEST_F(HostTest, WindowEventsBecomeFocusPauseAndQuitNotificationsBetweenFrames) 
 TEST_F(HostTest, PointerKeysAndTextReachTheNextFramesInputStateAndAReleaseAtAPlaceIsAClick) {
     SceneObject& play = PlayButton();
     int clicks = 0;
-    play.GetComponent<Button>()->clicked.Add([&] { ++clicks; });
+    const Subscription counting = play.GetComponent<Button>()->clicked.Add([&] { ++clicks; });
 
     backend.input().Push(InputEvent::At(InputEvent::Kind::PointerDown, Vec2{50, 60}));
     backend.input().Push(InputEvent::OfKey(InputEvent::Kind::KeyDown, Key::Escape));
@@ -123,7 +123,7 @@ TEST_F(HostTest, PointerKeysAndTextReachTheNextFramesInputStateAndAReleaseAtAPla
 TEST_F(HostTest, AResizeMovesTheScreenAndTheLayoutThePointerLandsOn) {
     SceneObject& play = PlayButton();
     std::vector<Vec2> sizes;
-    host.screen().resized.Add([&](Vec2 size) { sizes.push_back(size); });
+    const Subscription noting = host.screen().resized.Add([&](Vec2 size) { sizes.push_back(size); });
 
     EXPECT_EQ(host.pointer().HitTest(Vec2{150, 150}), &play);
     backend.input().Push(InputEvent::At(InputEvent::Kind::Resized, Vec2{540, 960}));

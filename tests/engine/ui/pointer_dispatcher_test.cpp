@@ -54,7 +54,7 @@ protected:
 
     Button& ButtonOn(SceneObject& o) {
         auto& b = o.AddComponent<Button>();
-        b.clicked.Add([this, name = o.name()] { journal.push_back(name + " pressed"); });
+        subscriptions.push_back(b.clicked.Add([this, name = o.name()] { journal.push_back(name + " pressed"); }));
         return b;
     }
 
@@ -72,6 +72,7 @@ protected:
     PointerDispatcher& pointer = host.pointer();
     SceneObject& canvas = engine.CreateObject("Canvas");
     std::vector<std::string> journal;
+    std::vector<Subscription> subscriptions;
 };
 
 TEST_F(PointerDispatcherTest, TapsArriveAtTheNextFrameAndReachEveryReceiverOnTheObject) {
