@@ -189,5 +189,23 @@ TEST_F(RoutineTest, AFailingRoutineIsReportedAndEnds) {
     EXPECT_EQ(lines[0].text, "A routine failed: boom");
 }
 
+TEST_F(RoutineTest, AFailingPredicateEndsItsRoutineWithOneLineAndTheOthersGoOn) {
+    engine.log().StartCapture();
+    RoutineHandle failing = host.StartRoutine([](std::vector<std::string>& t) -> Routine {
+        co_await UntilWait{[]() -> bool { throw std::runtime_error("no such panel"); }};
+        t.push_back("never");
+    }(trace));
+    RoutineHandle steps = host.StartRoutine(Steps(trace));
+    Frames(1);
+    EXPECT_TRUE(failing.Done());
+    EXPECT_THAT(trace, ElementsAre("begin", "after next frame"));
+    auto lines = engine.log().TakeCaptured();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].text, "A routine failed: no such panel");
+    Frames(3);
+    EXPECT_TRUE(steps.Done());
+    EXPECT_EQ(engine.routines().Count(), 0u);
+}
+
 }  // namespace
 }  // namespace engine
