@@ -129,8 +129,9 @@ TEST_F(ResumeOrderTest, EveryWaitKindAndMixResumesInStartOrderWithinEachPhase) {
     Start(host, "U", {{On::Until, 0, [&] { return counter >= 3; }}, {On::Next}});
     Start(host, "W", {{On::While, 0, [&] { return counter < 5; }}, {On::End}});
     Start(host, "H", {{On::Handle, 0, {}, "N"}, {On::End}, {On::Handle, 0, {}, "B"}});
-    Start(host, "X", {{On::Nested, 0, {}, {}, {{On::Next}, {On::Fixed}, {On::Nested, 0, {}, {}, {{On::End}, {On::Next}}}}},
-                      {On::Next}});
+    const std::vector<Step> innermost = {{On::End}, {On::Next}};
+    const std::vector<Step> inner = {{On::Next}, {On::Fixed}, {On::Nested, 0, {}, {}, innermost}};
+    Start(host, "X", {{On::Nested, 0, {}, {}, inner}, {On::Next}});
     Start(host, "Z", {{On::Next}});  // ends early: its place is free for later starts
     Start(host, "Y", {{On::Next, 0, {}, {}, {}, [&] { Start(host, "Ya", {{On::End}, {On::Next}}); }},
                       {On::End, 0, {}, {}, {}, [&] { Start(host, "Yb", {{On::Next}, {On::Fixed}}); }},
@@ -171,15 +172,18 @@ TEST_F(ResumeOrderTest, EveryWaitKindAndMixResumesInStartOrderWithinEachPhase) {
     probe.plan[{6, "frame"}] = [&] { engine.clock().timeScale = 0; };
     probe.plan[{8, "frame"}] = [&] { engine.clock().timeScale = 1; };
 
-    const std::vector<std::string> lines = Frames({0.02, 0.05, 0.02, 0.0, 0.2, 0.02, 0.1, 0.02, 0.02, 0.04, 0.02, 0.02});
+    // No fixed step in frame 4, two in frame 2, and frame 5 stalls long enough to reach the cap of eight.
+    const std::vector<std::string> lines =
+        Frames({0.02, 0.05, 0.02, 0.0, 0.2, 0.02, 0.1, 0.02, 0.02, 0.04, 0.02, 0.02});
     EXPECT_THAT(lines, ::testing::ElementsAre(
         "frame 1: [fixed] F1 T1 [frame] N1 X/1 Z1 Y1 A1 K1 N21 B1 {A routine failed: B failed} Q1 O11 V1 D1 [late] "
         "[draw] E1 Y2 C/1 {A routine failed: C/ failed} O21 Ya1",
-        "frame 2: [fixed] F2 X/2 Y3 [fixed] F3 Yc1 [frame] N2 S1 A2 K2 Q2 V2 D2 Ya2 Yb1 [late] [draw] E2 X//1 Q3 Yc2 P1",
+        "frame 2: [fixed] F2 X/2 Y3 [fixed] F3 Yc1 [frame] N2 S1 A2 K2 Q2 V2 D2 Ya2 Yb1 [late] [draw] E2 X//1 Q3 Yc2 "
+        "P1",
         "frame 3: [fixed] F4 Yb2 [frame] N3 S2 X//2 X/3 X1 K3 Q4 V3 D3 T2 Yc3 P2 [late] [draw] E3 G1 O31",
         "frame 4: [frame] N4 U1 H1 X2 V4 O32 L1 [late] [draw] H2 L2",
-        "frame 5: [fixed] F5 T3 P3 G2 [fixed] [fixed] [fixed] [fixed] [fixed] [fixed] [fixed] [frame] S3 R1 U2 H3 [late] "
-        "[draw]",
+        "frame 5: [fixed] F5 T3 P3 G2 [fixed] [fixed] [fixed] [fixed] [fixed] [fixed] [fixed] [frame] S3 R1 U2 H3 "
+        "[late] [draw]",
         "frame 6: [fixed] [frame] W1 T4 G3 Z21 [late] [draw] W2",
         "frame 7: [frame] R2 [late] [draw]",
         "frame 8: [frame] [late] [draw]",
