@@ -1,15 +1,15 @@
 #include "engine/store/PreferenceStore.h"
 
-#include <fcntl.h>
 #include <sqlite3.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 #include <cstdio>
+#include <limits>
 #include <system_error>
 #include <utility>
+
+#include "engine/platform/Files.h"
 
 namespace engine {
 namespace {
@@ -55,14 +55,6 @@ bool IsDamage(int rc) {
 std::string SqliteText(sqlite3* db, int rc) {
     std::string text = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
     return text + " (sqlite code " + std::to_string(rc) + ")";
-}
-
-// A rename or a newly created file only survives power loss once its folder is flushed too.
-void SyncFolder(const fs::path& folder) {
-    const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return;
-    ::fsync(fd);
-    ::close(fd);
 }
 
 // The column as bytes; embedded NULs kept, and NULL (or out of memory) gives "".
@@ -114,12 +106,18 @@ std::unique_ptr<PreferenceStore> PreferenceStore::Open(const fs::path& file, std
         if (ec) return fail("preference store " + file.string() + ": cannot create folder " + folder.string() + ": " +
                             ec.message());
     }
-    for (const fs::path& p : created) SyncFolder(p.parent_path());
-    const bool isNew = !fs::exists(file, ec);
-
     std::unique_ptr<PreferenceStore> store(new PreferenceStore());
     store->file_ = file;
     store->onError = onError ? std::move(onError) : StderrSink();
+    // A new folder, a file moved aside or a new file only survives a power loss once the folder holding it is
+    // flushed too. When that fails the store still works; it says so once.
+    auto syncWithFolder = [&](const fs::path& path) {
+        std::string why;
+        if (!SyncFileAndFolder(path, &why))
+            store->Report("preference store " + file.string() + ": " + why + "; it may not survive a power loss");
+    };
+    for (const fs::path& p : created) syncWithFolder(p);
+    const bool isNew = !fs::exists(file, ec);
 
     std::string message;
     ConnectResult result = store->Connect(message);
@@ -141,12 +139,12 @@ std::unique_ptr<PreferenceStore> PreferenceStore::Open(const fs::path& file, std
                 fs::rename(WithSuffix(file, sidecar), WithSuffix(aside, sidecar), sidecarError);
             }
         }
-        SyncFolder(folder);
+        syncWithFolder(aside);
         store->Report(message + "; moved the damaged file to " + aside.string() + " and started an empty store");
         result = store->Connect(message);
     }
     if (result != ConnectResult::Ok) return fail(std::move(message));
-    if (isNew) SyncFolder(folder);
+    if (isNew) syncWithFolder(file);
     return store;
 }
 
