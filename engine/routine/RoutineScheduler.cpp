@@ -157,25 +157,28 @@ void RoutineScheduler::RunDue() {
 
 bool RoutineScheduler::ConditionHolds(RoutineSlot& slot) {
     RoutineState& state = *slot.state;
-    bool over = true;
+    if (slot.kind == WaitKind::Routine) {
+        if (state.awaited && !state.awaited->done) return false;
+        state.awaited.reset();  // not needed once the wait is over
+        return true;
+    }
+    if (!state.predicate) return true;
+    const bool until = slot.kind == WaitKind::Until;
+    // Taken out while it runs: it may stop its own routine, which drops what the routine holds.
+    std::function<bool()> predicate = std::move(state.predicate);
+    bool holds = false;
     try {
-        if (slot.kind == WaitKind::Routine)
-            over = !state.awaited || state.awaited->done;
-        else if (state.predicate)
-            over = state.predicate() == (slot.kind == WaitKind::Until);
+        holds = predicate();
     } catch (...) {
         // A failing predicate ends its routine, as a failure inside the routine would.
         Report(std::current_exception());
-        slot.stopRequested = true;
-        Finish(slot);
+        Stop(slot);
         return false;
     }
-    if (over) {
-        // The copies are not needed once the wait is over; releasing them now frees what they captured.
-        state.predicate = nullptr;
-        state.awaited.reset();
-    }
-    return over;
+    if (slot.kind == WaitKind::None) return false;  // stopped by its own predicate
+    if (holds == until) return true;  // the copy is not needed once the wait is over
+    state.predicate = std::move(predicate);
+    return false;
 }
 
 void RoutineScheduler::Compact() {

@@ -207,5 +207,27 @@ TEST_F(RoutineTest, AFailingPredicateEndsItsRoutineWithOneLineAndTheOthersGoOn) 
     EXPECT_EQ(engine.routines().Count(), 0u);
 }
 
+TEST_F(RoutineTest, APredicateMayStopItsOwnRoutineOrAnother) {
+    RoutineHandle self, other;
+    auto waits = [&](bool stopSelf) -> Routine {
+        // The text makes the predicate large enough to live on the heap, where a use after its end is caught. (Made
+        // before the co_await: g++ 12 frees a lambda's init-capture twice when the lambda is a temporary there.)
+        std::function<bool()> stops = [&, stopSelf, text = std::string(64, 'x')] {
+            host.StopRoutine(stopSelf ? self : other);
+            return !text.empty();
+        };
+        co_await UntilWait{stops};
+        trace.push_back(stopSelf ? "self went on" : "stopper went on");
+    };
+    self = host.StartRoutine(waits(true));
+    other = host.StartRoutine(Steps(trace));
+    RoutineHandle stopper = host.StartRoutine(waits(false));
+    Frames(2);
+    EXPECT_TRUE(self.Done());
+    EXPECT_TRUE(other.Done());
+    EXPECT_TRUE(stopper.Done());
+    EXPECT_THAT(trace, ElementsAre("begin", "after next frame", "stopper went on"));
+}
+
 }  // namespace
 }  // namespace engine
