@@ -1,6 +1,6 @@
 // Choosing the next puzzle as a round starts (the candidates from the progress list, then one drawn at random) on a
-// 10,000-entry catalogue with 5,000 records, against a stable sort of 10,000 keys: the choice orders the catalogue
-// the way such a sort would, and should cost no more than one.
+// 10,000-entry catalogue with 5,000 records, against a stable sort of 10,000 keys: the choice means what such a sort
+// would give, and must not cost more than doing it.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>

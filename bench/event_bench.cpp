@@ -11,7 +11,8 @@ namespace {
 void BM_EventRaise(benchmark::State& state) {
     std::vector<int64_t> sums(static_cast<size_t>(state.range(0)));
     engine::Event<int> event;
-    for (auto& sum : sums) event.Add([slot = &sum](int value) { *slot += value; });
+    std::vector<engine::Subscription> subscriptions;
+    for (auto& sum : sums) subscriptions.push_back(event.Add([slot = &sum](int value) { *slot += value; }));
     for (auto _ : state) {
         event.Raise(1);
         benchmark::ClobberMemory();

@@ -17,14 +17,14 @@ void BM_FrameEvents(benchmark::State& state) {
     for (int64_t i = 0; i < state.range(0); ++i) {
         auto timer = std::make_shared<CorvelTools::Timer_DeltaTimeEventEntry>();
         timer->duration = 1e9f;
-        CorvelTools::EventManagerTools::StartEvent(std::move(timer));
+        CorvelTools::EventManagerTools::StartEvent(engine, std::move(timer));
     }
     for (int i = 0; i < 3; ++i) engine.RunFrame(1.0 / 60);  // the scheduler's start and first passes
     for (auto _ : state) {
         engine.RunFrame(1.0 / 60);
         benchmark::ClobberMemory();
     }
-    if (CorvelTools::EventManagerTools::EntriesCount() != state.range(0)) state.SkipWithError("a timer ended early");
+    if (CorvelTools::EventManagerTools::EntriesCount(engine) != state.range(0)) state.SkipWithError("a timer ended early");
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_FrameEvents)->Arg(1000);

@@ -56,14 +56,14 @@ void BM_GameFrame(benchmark::State& state) {
     for (const json& command : {BootCommand(), json{{"do", "tap"}, {"target", "/Canvas/MainMenu/PlayButton"}},
                                 json{{"do", "frames"}, {"n", 60}}})
         session.HandleLine(command.dump());
-    game::LevelController* round = game::LevelController::Instance();
-    if (!round || !round->roundInProgress() || !game::GameManager::IsGameRunning ||
+    engine::Engine& engine = runtime->engine();
+    game::LevelController* round = game::LevelController::Instance(engine);
+    if (!round || !round->roundInProgress() || !game::GameManager::Static(engine).IsGameRunning ||
         replies.str().find("\"ok\":false") != std::string::npos) {
         state.SkipWithError(("the round did not start: " + replies.str()).c_str());
         return;
     }
 
-    engine::Engine& engine = runtime->engine();
     int64_t frames = 0;
     for (auto _ : state) {
         engine.RunFrame(1.0 / 60);

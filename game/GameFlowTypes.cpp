@@ -1,5 +1,6 @@
 #include "game/GameFlowTypes.h"
 
+#include "engine/core/Engine.h"
 #include "engine/reflect/Registry.h"
 #include "game/online/GA_EventsManager.h"
 #include "game/store/AdvertisementManager.h"
@@ -12,10 +13,13 @@ namespace game {
 
 void RegisterGameFlowTypes(engine::Registry& registry) {
     registry.Add<GameManager>()
-        .StaticField("IsGameRunning", &GameManager::IsGameRunning)
-        .StaticField("IsGamePaused", &GameManager::IsGamePaused)
-        .StaticField("IsWideScreen", &GameManager::IsWideScreen)
-        .StaticProperty("Instance", [] { return GameManager::InstanceHandle(); })
+        .StaticField("IsGameRunning", &GameManager::Statics::IsGameRunning)
+        .StaticField("IsGamePaused", &GameManager::Statics::IsGamePaused)
+        .StaticField("IsWideScreen", &GameManager::Statics::IsWideScreen)
+        // Events are not values: the driver sees how many handlers each holds (the do-nothing one included).
+        .StaticProperty("OnGameStart", [](engine::Engine& e) { return GameManager::Static(e).OnGameStart.HandlerCount(); })
+        .StaticProperty("OnGameEnd", [](engine::Engine& e) { return GameManager::Static(e).OnGameEnd.HandlerCount(); })
+        .StaticProperty("Instance", [](engine::Engine& e) { return GameManager::InstanceHandle(e); })
         .StaticOperation("PlayGame", &GameManager::PlayGame)
         .StaticOperation("StopGame", &GameManager::StopGame)
         .Operation("PlayButton", &GameManager::PlayButton)
@@ -26,7 +30,7 @@ void RegisterGameFlowTypes(engine::Registry& registry) {
         .Field("buttonPressSource", &Database::buttonPressSource)
         .Field("timerEndSource", &Database::timerEndSource)
         .Field("powerupPurchase", &Database::powerupPurchase)
-        .StaticProperty("Instance", [] { return Database::InstanceHandle(); });
+        .StaticProperty("Instance", [](engine::Engine& e) { return Database::InstanceHandle(e); });
 
     registry.Add<GA_EventsManager>()
         .StaticOperation("OnWinLevel", &GA_EventsManager::OnWinLevel)
@@ -34,12 +38,12 @@ void RegisterGameFlowTypes(engine::Registry& registry) {
         .StaticOperation("ReportLevel", &GA_EventsManager::ReportLevel);
 
     registry.Add<PopupManager>()
-        .StaticField("IsShowing", &PopupManager::IsShowing)
-        .StaticProperty("Instance", [] { return PopupManager::InstanceHandle(); });
+        .StaticField("IsShowing", &PopupManager::Statics::IsShowing)
+        .StaticProperty("Instance", [](engine::Engine& e) { return PopupManager::InstanceHandle(e); });
 
     registry.Add<SpecialOfferManager>()
-        .StaticField("IsShowing", &SpecialOfferManager::IsShowing)
-        .StaticProperty("Instance", [] { return SpecialOfferManager::InstanceHandle(); })
+        .StaticField("IsShowing", &SpecialOfferManager::Statics::IsShowing)
+        .StaticProperty("Instance", [](engine::Engine& e) { return SpecialOfferManager::InstanceHandle(e); })
         .Field("giftButton", &SpecialOfferManager::giftButton)
         .Field("panel", &SpecialOfferManager::panel)
         .Operation("Show", &SpecialOfferManager::Show)
@@ -48,10 +52,10 @@ void RegisterGameFlowTypes(engine::Registry& registry) {
         .Operation("OpenPanel", &SpecialOfferManager::OpenPanel);
 
     registry.Add<AdvertisementManager>()
-        .StaticProperty("Instance", [] { return AdvertisementManager::InstanceHandle(); })
+        .StaticProperty("Instance", [](engine::Engine& e) { return AdvertisementManager::InstanceHandle(e); })
         .StaticOperation("IsVideoReady", &AdvertisementManager::IsVideoReady)
         // From a script or a layout there is no callback to give; the reports then go to the do-nothing one.
-        .StaticOperation("ShowVideo", [] { AdvertisementManager::ShowVideo(nullptr); });
+        .StaticOperation("ShowVideo", [](engine::Engine& e) { AdvertisementManager::ShowVideo(e, nullptr); });
 }
 
 }  // namespace game

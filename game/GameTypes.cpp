@@ -2,6 +2,7 @@
 
 #include <tuple>
 
+#include "engine/core/Engine.h"
 #include "engine/json/Record.h"
 #include "engine/reflect/Registry.h"
 #include "game/GameFlowTypes.h"
@@ -32,7 +33,7 @@ void RegisterGameTypes(engine::Registry& registry) {
 
     registry.Add<LevelDataManager>()
         .Field("levels", &LevelDataManager::levels)
-        .StaticProperty("Instance", [] { return LevelDataManager::InstanceHandle(); });
+        .StaticProperty("Instance", [](engine::Engine& e) { return LevelDataManager::InstanceHandle(e); });
 
     registry.Add<SaveDataManager>()
         // The registry reads through const; reading the record may load it, as the property does for every reader.
@@ -43,7 +44,7 @@ void RegisterGameTypes(engine::Registry& registry) {
         .Operation("Load", &SaveDataManager::Load)
         .Operation("Save", &SaveDataManager::Save)
         .Operation("SaveNow", &SaveDataManager::SaveNow)
-        .StaticProperty("Instance", [] { return SaveDataManager::InstanceHandle(); });
+        .StaticProperty("Instance", [](engine::Engine& e) { return SaveDataManager::InstanceHandle(e); });
 
     RegisterGameFlowTypes(registry);
     RegisterPuzzleTypes(registry);

@@ -1,16 +1,17 @@
 #include "services/ScriptedService.h"
 
+#include "engine/json/JsonFields.h"
+
 namespace services {
 
 bool ScriptedService::Act(std::string_view action, const nlohmann::json& command, nlohmann::json* value,
                           std::string* error) {
     if (action == "calls") {
         // "calls" reads nothing more; a stray field is a script mistake worth naming.
-        for (auto it = command.begin(); command.is_object() && it != command.end(); ++it) {
-            if (it.key() != "do" && it.key() != "name" && it.key() != "action") {
-                if (error) *error = std::string(serviceName()) + " calls: unknown field \"" + it.key() + "\"";
-                return false;
-            }
+        static constexpr engine::JsonField kFields[] = {{.name = "do"}, {.name = "name"}, {.name = "action"}};
+        if (std::string problem = engine::CheckJsonFields(command, kFields); !problem.empty()) {
+            if (error) *error = std::string(serviceName()) + " calls: " + problem;
+            return false;
         }
         nlohmann::json list = nlohmann::json::array();
         for (nlohmann::json& call : TakeCalls()) list.push_back(std::move(call));

@@ -1,91 +1,49 @@
 #include "services/ServiceSettings.h"
 
-#include <fstream>
-#include <iterator>
+#include <span>
 #include <system_error>
 
+#include "engine/json/BoundedFile.h"
+#include "engine/json/JsonDescribe.h"
+#include "engine/json/JsonFields.h"
 #include "engine/json/ParseJson.h"
 
 namespace services {
 
 namespace {
 
+using engine::JsonField;
+using engine::JsonType;
 using nlohmann::json;
 
 // A settings file is a few sections of flat values.
 constexpr size_t kMaxDepth = 16;
 
-std::string Describe(const json& value) {
-    std::string text = value.dump(-1, ' ', false, json::error_handler_t::replace);
-    if (text.size() > 40) text = text.substr(0, 37) + "...";
-    return text;
+std::string PlainFileName(const json& value) {
+    const std::string& text = value.get_ref<const std::string&>();
+    const bool plain = text != "." && text != ".." && text.find('/') == std::string::npos &&
+                       text.find('\0') == std::string::npos;
+    return plain ? std::string() : "a plain file name";
 }
 
-// Reads one section's values; the first wrong one fills *error ("analytics.file must be ...").
-class SectionReader {
-public:
-    SectionReader(const json& document, std::string_view section, std::string_view label, std::string* error)
-        : section_(section), label_(label), error_(error) {
-        const auto it = document.find(section);
-        if (it == document.end()) {
-            Fail("has no \"" + std::string(section) + "\" section");
-        } else if (!it->is_object()) {
-            Fail(std::string(section) + " must be an object, not " + Describe(*it));
-        } else {
-            values_ = &*it;
-        }
-    }
-    bool ok() const { return ok_; }
-
-    bool Text(std::string_view key, std::string& out, bool plainFileName = false) {
-        const json* value = Find(key);
-        if (!value) return false;
-        if (!value->is_string() || value->get_ref<const std::string&>().empty())
-            return Fail(Name(key) + " must be a non-empty text, not " + Describe(*value));
-        const std::string& text = value->get_ref<const std::string&>();
-        if (plainFileName && (text == "." || text == ".." || text.find('/') != std::string::npos ||
-                              text.find('\0') != std::string::npos))
-            return Fail(Name(key) + " must be a plain file name, not " + Describe(*value));
-        out = text;
-        return true;
-    }
-
-    bool TextMap(std::string_view key, std::map<std::string, std::string, std::less<>>& out) {
-        const json* value = Find(key);
-        if (!value) return false;
-        if (!value->is_object()) return Fail(Name(key) + " must be an object of texts, not " + Describe(*value));
-        std::map<std::string, std::string, std::less<>> read;
-        for (auto it = value->begin(); it != value->end(); ++it) {
-            if (!it->is_string() || it->get_ref<const std::string&>().empty())
-                return Fail(Name(key) + "." + it.key() + " must be a non-empty text, not " + Describe(*it));
-            read.emplace(it.key(), it->get<std::string>());
-        }
-        out = std::move(read);
-        return true;
-    }
-
-private:
-    std::string Name(std::string_view key) const { return std::string(section_) + "." + std::string(key); }
-    const json* Find(std::string_view key) {
-        if (!ok_) return nullptr;
-        const auto it = values_->find(key);
-        if (it == values_->end()) {
-            Fail("has no " + Name(key));
-            return nullptr;
-        }
-        return &*it;
-    }
-    bool Fail(std::string why) {
-        if (ok_ && error_) *error_ = std::string(label_) + ": " + why;
-        ok_ = false;
-        return false;
-    }
-
-    std::string_view section_, label_;
-    std::string* error_;
-    const json* values_ = nullptr;
-    bool ok_ = true;
+// The sections this file reads; the others are kept for the services that read them.
+constexpr JsonField kSections[] = {
+    {.name = "analytics", .type = JsonType::Object, .required = true},
+    {.name = "leaderboard", .type = JsonType::Object, .required = true},
 };
+constexpr JsonField kAnalytics[] = {
+    {.name = "file", .type = JsonType::String, .required = true, .nonEmpty = true, .rule = PlainFileName},
+    {.name = "gameKey", .type = JsonType::String, .required = true, .nonEmpty = true},
+};
+constexpr JsonField kLeaderboard[] = {
+    {.name = "boards", .type = JsonType::Object, .required = true, .expected = "an object of board identifiers"},
+};
+
+// "" when the section's values fit; otherwise the problem, put after the section's name.
+std::string CheckSection(const json& document, std::string_view section, std::span<const JsonField> fields) {
+    std::string problem = engine::CheckJsonFields(document.at(std::string(section)), fields, engine::OtherKeys::Allow);
+    return problem.empty() ? problem : std::string(section) + ": " + problem;
+}
 
 std::optional<json> ParseDocument(std::string_view text, std::string_view label, std::string* error) {
     std::string why;
@@ -95,7 +53,7 @@ std::optional<json> ParseDocument(std::string_view text, std::string_view label,
         return std::nullopt;
     }
     if (!document->is_object()) {
-        if (error) *error = std::string(label) + ": must be a JSON object of sections, not " + Describe(*document);
+        if (error) *error = std::string(label) + ": " + engine::MustBe("a JSON object of sections", *document);
         return std::nullopt;
     }
     return document;
@@ -105,23 +63,9 @@ std::optional<json> ParseDocument(std::string_view text, std::string_view label,
 std::optional<std::string> ReadFile(const std::filesystem::path& file, bool optional, std::string* error) {
     std::error_code code;
     if (optional && !std::filesystem::exists(file, code) && !code) return std::string();
-    const auto size = std::filesystem::file_size(file, code);
-    if (code) {
-        if (error) *error = file.string() + ": cannot be read: " + code.message();
-        return std::nullopt;
-    }
-    if (size > ServiceSettings::kMaxBytes) {
-        if (error)
-            *error = file.string() + ": is " + std::to_string(size) + " bytes; settings hold at most " +
-                     std::to_string(ServiceSettings::kMaxBytes);
-        return std::nullopt;
-    }
-    std::ifstream in(file, std::ios::binary);
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (!in.good() && !in.eof()) {
-        if (error) *error = file.string() + ": could not be read to its end";
-        return std::nullopt;
-    }
+    std::string why;
+    std::optional<std::string> text = engine::ReadBoundedFile(file, ServiceSettings::kMaxBytes, &why);
+    if (!text && error) *error = file.string() + ": " + why;
     return text;
 }
 
@@ -140,14 +84,25 @@ std::optional<ServiceSettings> ServiceSettings::Parse(std::string_view shipped, 
         label += " with " + std::string(overridesLabel);
     }
 
+    std::string problem = engine::CheckJsonFields(*document, kSections, engine::OtherKeys::Allow);
+    if (problem.empty()) problem = CheckSection(*document, "analytics", kAnalytics);
+    if (problem.empty()) problem = CheckSection(*document, "leaderboard", kLeaderboard);
+    auto fail = [&](const std::string& why) {
+        if (error) *error = label + ": " + why;
+        return std::nullopt;
+    };
+    if (!problem.empty()) return fail(problem);
+    const json& boards = document->at("leaderboard").at("boards");
+    for (auto it = boards.begin(); it != boards.end(); ++it) {
+        problem = engine::CheckJsonValue({.name = it.key(), .type = JsonType::String, .nonEmpty = true}, *it);
+        if (!problem.empty()) return fail("leaderboard.boards: " + problem);
+    }
+
     ServiceSettings settings;
-    SectionReader analytics(*document, "analytics", label, error);
-    analytics.Text("file", settings.analytics.file, true);
-    analytics.Text("gameKey", settings.analytics.gameKey);
-    if (!analytics.ok()) return std::nullopt;
-    SectionReader leaderboard(*document, "leaderboard", label, error);
-    leaderboard.TextMap("boards", settings.leaderboard.boards);
-    if (!leaderboard.ok()) return std::nullopt;
+    const json& analytics = document->at("analytics");
+    settings.analytics.file = analytics["file"].get<std::string>();
+    settings.analytics.gameKey = analytics["gameKey"].get<std::string>();
+    for (auto it = boards.begin(); it != boards.end(); ++it) settings.leaderboard.boards.emplace(it.key(), *it);
     settings.document = std::move(*document);
     return settings;
 }

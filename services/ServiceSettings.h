@@ -3,7 +3,7 @@
 // overridable by a settings.json in the data folder (its keys replace the shipped ones, section by section, key by
 // key). Nothing of this lives in code: a value the services need and the file lacks is an error naming the file and
 // the key, e.g.
-//   assets/config/settings.json: analytics.file must be a plain file name, not "../x"
+//   assets/config/settings.json: analytics: "file" must be a plain file name, not string "../x"
 //
 // Sections that later services read are kept whole in `document`, so a new service parses its own section.
 #include <filesystem>

@@ -1,5 +1,6 @@
 #include "tools/ToolsTypes.h"
 
+#include "engine/core/Engine.h"
 #include "engine/reflect/Registry.h"
 #include "tools/events/EventManagerTools.h"
 #include "tools/events/EventTimeMode.h"
@@ -19,15 +20,17 @@ void RegisterToolsTypes(engine::Registry& registry) {
 
     // The clock copies are the engine's to set: read-only from scenes and the driver.
     registry.Add<EventManagerTools>()
-        .StaticField("time", static_cast<const float*>(&EventManagerTools::time))
-        .StaticField("timeScale", static_cast<const float*>(&EventManagerTools::timeScale))
-        .StaticField("deltaTime", static_cast<const float*>(&EventManagerTools::deltaTime))
-        .StaticField("unscaledDeltaTime", static_cast<const float*>(&EventManagerTools::unscaledDeltaTime))
-        .StaticProperty("entriesCount", [] { return EventManagerTools::EntriesCount(); })
-        .StaticProperty("Instance", [] { return EventManagerTools::Instance().handleAs<EventManagerTools>(); });
+        .StaticProperty("time", [](engine::Engine& e) { return EventManagerTools::Static(e).time; })
+        .StaticProperty("timeScale", [](engine::Engine& e) { return EventManagerTools::Static(e).timeScale; })
+        .StaticProperty("deltaTime", [](engine::Engine& e) { return EventManagerTools::Static(e).deltaTime; })
+        .StaticProperty("unscaledDeltaTime",
+                        [](engine::Engine& e) { return EventManagerTools::Static(e).unscaledDeltaTime; })
+        .StaticProperty("entriesCount", [](engine::Engine& e) { return EventManagerTools::EntriesCount(e); })
+        .StaticProperty("Instance",
+                        [](engine::Engine& e) { return EventManagerTools::Instance(e).handleAs<EventManagerTools>(); });
 
     registry.Add<IEnumeratorTools>().StaticProperty(
-        "Instance", [] { return IEnumeratorTools::Instance().handleAs<IEnumeratorTools>(); });
+        "Instance", [](engine::Engine& e) { return IEnumeratorTools::Instance(e).handleAs<IEnumeratorTools>(); });
 }
 
 }  // namespace CorvelTools

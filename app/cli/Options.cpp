@@ -50,12 +50,12 @@ bool Flag(Parser& p, std::string_view name, std::optional<std::string_view> valu
     return true;
 }
 
-struct OptionSpec {
+struct KnownOption {
     std::string_view name;
     Handler handle;
 };
 
-const OptionSpec kOptions[] = {
+const KnownOption kOptions[] = {
     {"--headless",
      [](Parser& p, std::string_view n, std::optional<std::string_view> v) {
          return Flag(p, n, v) && SetMode(p, Options::Mode::Headless);
@@ -127,15 +127,15 @@ ParsedOptions ParseOptions(std::span<const std::string_view> args) {
                 value = arg.substr(eq + 1);
             }
         }
-        const OptionSpec* spec = nullptr;
+        const KnownOption* option = nullptr;
         for (const auto& candidate : kOptions)
-            if (candidate.name == name) spec = &candidate;
-        if (!spec) {
+            if (candidate.name == name) option = &candidate;
+        if (!option) {
             p.Fail(arg.starts_with("-") ? "unknown option " + std::string(name)
                                         : "unexpected argument \"" + std::string(arg) + "\"");
             return {std::nullopt, p.error};
         }
-        if (!spec->handle(p, name, value)) return {std::nullopt, p.error};
+        if (!option->handle(p, name, value)) return {std::nullopt, p.error};
     }
     return {std::move(p.options), {}};
 }

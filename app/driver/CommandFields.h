@@ -1,6 +1,7 @@
 #pragma once
 // Reads the fields of one driver command with their types checked, so a verb validates everything before it acts.
-// Each reader answers false and leaves one line in error() naming the verb, the field and what was wrong.
+// Each reader answers false and leaves one line in error() naming the verb, the field and what was wrong, worded as
+// every field check is (engine/json/JsonFields.h).
 #include <cstdint>
 #include <initializer_list>
 #include <optional>
@@ -9,10 +10,9 @@
 
 #include <nlohmann/json.hpp>
 
-namespace app {
+#include "engine/json/JsonFields.h"
 
-// "string \"abc\"", "number 1.5", "object", ... for messages.
-std::string DescribeJson(const nlohmann::json& value);
+namespace app {
 
 class CommandFields {
 public:
@@ -40,7 +40,9 @@ public:
     const nlohmann::json& command() const { return command_; }
 
 private:
-    bool Missing(std::string_view field, bool required);
+    // The field's value in `value` when present and right, null when absent; false when wrong, or absent though
+    // required.
+    bool Read(const engine::JsonField& field, const nlohmann::json*& value);
 
     const nlohmann::json& command_;
     std::string verb_;

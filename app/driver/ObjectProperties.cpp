@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "app/driver/CommandFields.h"
 #include "engine/core/SceneObject.h"
+#include "engine/json/JsonDescribe.h"
 #include "engine/json/RecordJson.h"
 
 namespace app {
@@ -42,7 +42,7 @@ struct Property {
 bool SetVec(Vec3& target, const json& value, std::string* error) {
     Vec3 v;
     if (!ReadVec(value, v)) {
-        *error = "must be [x, y, z] in numbers, not " + DescribeJson(value);
+        *error = engine::MustBe("[x, y, z] in numbers", value);
         return false;
     }
     target = v;
@@ -54,7 +54,7 @@ const Property kProperties[] = {
      [](SceneObject& o, const json& v, std::string* error) {
          if (!v.is_string() || v.get_ref<const std::string&>().empty() ||
              v.get_ref<const std::string&>().find('/') != std::string::npos) {
-             *error = "must be a non-empty text without '/', not " + DescribeJson(v);
+             *error = engine::MustBe("a non-empty string without '/'", v);
              return false;
          }
          o.SetName(v.get<std::string>());
@@ -65,7 +65,7 @@ const Property kProperties[] = {
     {"activeSelf", [](const SceneObject& o) { return json(o.activeSelf()); },
      [](SceneObject& o, const json& v, std::string* error) {
          if (!v.is_boolean()) {
-             *error = "must be true or false, not " + DescribeJson(v);
+             *error = engine::MustBe("true or false", v);
              return false;
          }
          o.SetActive(v.get<bool>());

@@ -3,6 +3,8 @@
 #include <charconv>
 #include <nlohmann/json.hpp>
 
+#include "engine/json/ParseJson.h"
+
 namespace app {
 
 namespace {
@@ -67,9 +69,10 @@ private:
                 size_t end = pos_ + 1;
                 while (end < text_.size() && text_[end] != '"') end += text_[end] == '\\' ? 2 : 1;
                 if (end >= text_.size()) return Fail("a quoted value is not closed", pos_);
-                const auto parsed = nlohmann::json::parse(text_.substr(pos_, end + 1 - pos_), nullptr, false);
-                if (parsed.is_discarded()) return Fail("a quoted value is not a valid JSON text", pos_);
-                filter.value = parsed.get<std::string>();
+                const auto parsed =
+                    engine::ParseJson(text_.substr(pos_, end + 1 - pos_), engine::kDefaultJsonDepth, nullptr);
+                if (!parsed) return Fail("a quoted value is not a valid JSON text", pos_);
+                filter.value = parsed->get<std::string>();
                 pos_ = end + 1;
             } else {
                 const size_t close = text_.find('}', pos_);

@@ -3,7 +3,8 @@
 #include <charconv>
 #include <cmath>
 
-#include "app/driver/CommandFields.h"
+#include "engine/json/JsonDescribe.h"
+#include "engine/json/ParseJson.h"
 
 namespace app {
 
@@ -51,8 +52,8 @@ bool TextMatches(const json& value, const std::string& text) {
             return std::fabs(v - number) <= 1e-6 * std::max(1.0, std::fabs(v));
         }
         default: {
-            const json parsed = json::parse(text, nullptr, false);
-            return !parsed.is_discarded() && parsed == value;
+            const std::optional<json> parsed = engine::ParseJson(text, engine::kDefaultJsonDepth, nullptr);
+            return parsed && *parsed == value;
         }
     }
 }
@@ -162,7 +163,8 @@ bool RefResolver::TypeStep(const Ref& ref, const RefStep& step, RefTarget& at, s
     if (!filterError.empty()) return Fail(error, "REF \"" + ref.text + "\": " + filterError);
     if (step.filter) {
         if (found.empty())
-            return Fail(error, "no live " + step.name + " has " + step.filter->field + "=" + step.filter->value);
+            return Fail(error, "no live " + step.name + " has " + step.filter->field + "=" +
+                                   engine::ShortenText(step.filter->value));
         at = {&found.front()->object(), found.front()};
         return true;
     }
@@ -174,7 +176,7 @@ bool RefResolver::TypeStep(const Ref& ref, const RefStep& step, RefTarget& at, s
     if (type->FindStaticField("Instance")) {
         json instance;
         std::string why;
-        if (!registry_.GetStatic(step.name, "Instance", &instance, &why))
+        if (!registry_.GetStatic(engine_, step.name, "Instance", &instance, &why))
             return Fail(error, "REF \"" + ref.text + "\": " + why);
         if (instance.is_string()) {
             RefTarget inner;
@@ -184,7 +186,8 @@ bool RefResolver::TypeStep(const Ref& ref, const RefStep& step, RefTarget& at, s
                 return true;
             }
         }
-        if (found.empty()) return Fail(error, "no live " + step.name + " (its Instance is " + DescribeJson(instance) + ")");
+        if (found.empty())
+            return Fail(error, "no live " + step.name + " (its Instance is " + engine::Describe(instance) + ")");
     }
     if (found.empty()) return Fail(error, "no live " + step.name + " component");
     std::string paths;
@@ -223,7 +226,8 @@ bool RefResolver::FieldStep(const Ref& ref, const RefStep& step, RefTarget& at, 
     const std::string where = label + (step.index ? "[" + std::to_string(*step.index) + "]" : "");
     if (value.is_null()) return Fail(error, "REF \"" + ref.text + "\": " + where + " is empty");
     if (!value.is_string() || !value.get_ref<const std::string&>().starts_with("/"))
-        return Fail(error, "REF \"" + ref.text + "\": " + where + " refers to no object (it is " + DescribeJson(value) + ")");
+        return Fail(error, "REF \"" + ref.text + "\": " + where + " refers to no object (it is " +
+                               engine::Describe(value) + ")");
     std::vector<std::string> names;
     const std::string& path = value.get_ref<const std::string&>();
     for (size_t start = 1; start <= path.size();) {

@@ -162,7 +162,7 @@ Runtime::~Runtime() {
 game::Catalogue Runtime::LoadShippedCatalogue() {
     std::string error;
     std::optional<game::Catalogue> catalogue =
-        game::LoadCatalogueFile(settings_.assetsDir / "levels.json", "assets/levels.json", &error);
+        game::LoadCatalogueFile(settings_.assetsDir / "levels.json", "assets/levels.json", &error, &engine_->log());
     if (catalogue) return std::move(*catalogue);
     engine_->log().Error(error + "; no round can start until the catalogue is mended");
     return {};

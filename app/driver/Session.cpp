@@ -5,6 +5,7 @@
 #include <ostream>
 
 #include "app/driver/ObjectProperties.h"
+#include "engine/json/JsonDescribe.h"
 #include "engine/json/ParseJson.h"
 #include "engine/json/RecordJson.h"
 #include "game/puzzle/CatalogueLoader.h"
@@ -87,10 +88,10 @@ Session::Reply Session::Handle(std::string_view line) {
     std::string parseError;
     const std::optional<json> command = engine::ParseJson(line, kCommandDepth, &parseError);
     if (!command) return Error("not a JSON line: " + parseError);
-    if (!command->is_object()) return Error("a command is a JSON object, not " + DescribeJson(*command));
+    if (!command->is_object()) return Error("a command is a JSON object, not " + engine::Describe(*command));
     const auto verbField = command->find("do");
     if (verbField == command->end()) return Error("a command names its verb under \"do\"");
-    if (!verbField->is_string()) return Error("\"do\" must be a verb name, not " + DescribeJson(*verbField));
+    if (!verbField->is_string()) return Error("\"do\" must be a verb name, not " + engine::Describe(*verbField));
     const std::string& verb = verbField->get_ref<const std::string&>();
 
     const Verb* found = nullptr;
@@ -174,10 +175,10 @@ Session::Reply Session::Boot(CommandFields& f) {
         for (size_t i = 0; i < levels->size(); ++i)
             if (!(*levels)[i].is_object())
                 return Error("boot: levels[" + std::to_string(i) + "] must be a level record (an object), not " +
-                             DescribeJson((*levels)[i]));
+                             engine::Describe((*levels)[i]));
         // The same rules as the shipped catalogue: a script's levels are taken whole or refused whole.
         std::string error;
-        given = game::LoadCatalogueJson(*levels, "levels", &error);
+        given = game::LoadCatalogueJson(*levels, "levels", &error, &engine.log());
         if (!given) return Error("boot: " + error);
     }
 
@@ -188,7 +189,8 @@ Session::Reply Session::Boot(CommandFields& f) {
             const json& v = it.value();
             if (!v.is_number_integer() && !v.is_string() && !(v.is_number_unsigned() && v.get<uint64_t>() <= INT64_MAX) &&
                 !(v.is_number_float() && std::isfinite(v.get<double>())))
-                return Error("boot: prefs \"" + it.key() + "\" must be an integer or a text, not " + DescribeJson(v));
+                return Error("boot: prefs \"" + it.key() + "\" must be an integer or a text, not " +
+                             engine::Describe(v));
         }
     }
 
@@ -337,7 +339,7 @@ Session::Reply Session::Call(CommandFields& f) {
             return Refuse(f, error);
     } else {
         op = type->FindStaticOperation(method);
-        if (!registry.CallStatic(typeName, method, *args, &refs_.objectResolver(), &result, &error))
+        if (!registry.CallStatic(runtime_.engine(), typeName, method, *args, &refs_.objectResolver(), &result, &error))
             return Refuse(f, error);
     }
     Reply reply;
@@ -385,7 +387,8 @@ Session::Reply Session::Get(CommandFields& f) {
         }
     } else {
         if (!f.Has("component")) return Refuse(f, "needs a \"target\", a \"component\" (for a static member), or both");
-        if (!refs_.Type(typeName, &error) || !runtime_.registry().GetStatic(typeName, field, &value, &error))
+        if (!refs_.Type(typeName, &error) ||
+            !runtime_.registry().GetStatic(runtime_.engine(), typeName, field, &value, &error))
             return Refuse(f, error);
     }
     reply.body["value"] = std::move(value);
@@ -415,7 +418,7 @@ Session::Reply Session::Set(CommandFields& f) {
     } else {
         if (!f.Has("component")) return Refuse(f, "needs a \"target\", a \"component\" (for a static member), or both");
         if (!refs_.Type(typeName, &error) ||
-            !runtime_.registry().SetStatic(typeName, field, *value, &refs_.objectResolver(), &error))
+            !runtime_.registry().SetStatic(runtime_.engine(), typeName, field, *value, &refs_.objectResolver(), &error))
             return Refuse(f, error);
     }
     return {};
@@ -464,7 +467,7 @@ Session::Reply Session::Quit(CommandFields& f) {
 
 Session::Reply Session::Record(CommandFields& f) {
     if (!f.OnlyThese({})) return Error(f);
-    game::SaveDataManager* manager = game::SaveDataManager::Instance();
+    game::SaveDataManager* manager = game::SaveDataManager::Instance(runtime_.engine());
     if (!manager) return Error("record: no SaveDataManager exists (the scene has none, or it is gone)");
     // Exactly the text saving writes (fields in declaration order), checked to be JSON before it goes out whole.
     std::string text = engine::ToJsonText(manager->SaveData());

@@ -309,13 +309,13 @@ bool Animator::Fire(const AnimationEvent& event, const BoundCall& direct, const 
     auto stillHere = [&] { return generation_ == generation && IsActiveAndEnabled(); };
     std::string error;
     if (direct.call) {
-        if (!direct.Run(&error)) engine().log().Error(Where() + ": animation event at " + std::to_string(event.time) + " s: " + error);
+        if (!direct.Run(engine(), &error)) engine().log().Error(Where() + ": animation event at " + std::to_string(event.time) + " s: " + error);
         if (!stillHere()) return false;
     }
     if (event.name.empty()) return true;
     for (const BoundCall& call : scene) {
         if (call.event != event.name) continue;
-        if (!call.Run(&error)) engine().log().Error(Where() + ": animation event \"" + event.name + "\": " + error);
+        if (!call.Run(engine(), &error)) engine().log().Error(Where() + ": animation event \"" + event.name + "\": " + error);
         if (!stillHere()) return false;
     }
     return true;

@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <fstream>
-#include <initializer_list>
-#include <iterator>
 #include <limits>
+#include <span>
 #include <sstream>
-#include <system_error>
 
+#include "engine/json/BoundedFile.h"
+#include "engine/json/JsonDescribe.h"
+#include "engine/json/JsonFields.h"
 #include "engine/json/ParseJson.h"
 
 namespace engine {
@@ -69,6 +69,68 @@ bool ValidChildPath(std::string_view path) {
     return true;
 }
 
+// --- the shape of each entry ---------------------------------------------------------------------------------------
+
+using Type = JsonType;
+
+std::string ParameterType(const json& v) {
+    const std::string& type = v.get_ref<const std::string&>();
+    return type == "trigger" || type == "bool" ? std::string() : "\"trigger\" or \"bool\"";
+}
+
+std::string NoCrossfade(const json& v) {
+    return v.get<double>() == 0 ? std::string() : "0 (transitions are instant; crossfades are not supported)";
+}
+
+constexpr JsonField kDocumentFields[] = {
+    {.name = "description", .type = Type::String},
+    {.name = "parameters", .type = Type::Array},
+    {.name = "defaultState", .type = Type::String, .expected = "a state name"},
+    {.name = "states", .type = Type::Array, .required = true, .nonEmpty = true, .expected = "a non-empty array of states"},
+    {.name = "transitions", .type = Type::Array},
+};
+constexpr JsonField kParameterFields[] = {
+    {.name = "name", .type = Type::String, .required = true, .nonEmpty = true},
+    {.name = "type", .type = Type::String, .required = true, .expected = "\"trigger\" or \"bool\"", .rule = ParameterType},
+    {.name = "default", .type = Type::Boolean},
+};
+constexpr JsonField kStateFields[] = {
+    {.name = "name", .type = Type::String, .required = true, .nonEmpty = true},
+    {.name = "duration", .type = Type::Number, .min = 0, .max = kMaxDuration, .expected = "seconds from 0 to 3600"},
+    {.name = "loop", .type = Type::Boolean},
+    {.name = "tracks", .type = Type::Array},
+    {.name = "events", .type = Type::Array},
+};
+constexpr JsonField kTrackFields[] = {
+    {.name = "property", .type = Type::String, .required = true,
+     .expected = "one of position, scale, rotation, opacity, active"},
+    {.name = "path", .type = Type::String},
+    {.name = "keys", .type = Type::Array, .required = true, .nonEmpty = true, .expected = "a non-empty array of keys"},
+};
+constexpr JsonField kKeyFields[] = {
+    {.name = "time", .type = Type::Number, .required = true, .expected = "seconds"},
+    {.name = "value", .required = true},
+};
+constexpr JsonField kEventFields[] = {
+    {.name = "time", .type = Type::Number, .required = true, .expected = "seconds"},
+    {.name = "event", .type = Type::String, .nonEmpty = true},
+    {.name = "component", .type = Type::String, .nonEmpty = true},
+    {.name = "method", .type = Type::String, .nonEmpty = true},
+    {.name = "args", .type = Type::Array},
+};
+constexpr JsonField kTransitionFields[] = {
+    {.name = "from", .type = Type::String, .required = true, .expected = "a state name or \"any\""},
+    {.name = "to", .type = Type::String, .required = true, .expected = "a state name"},
+    {.name = "conditions", .type = Type::Array},
+    {.name = "exitTime", .type = Type::Number, .min = 0, .max = 1e6, .expected = "a normalized time of 0 or more"},
+    {.name = "duration", .type = Type::Number, .rule = NoCrossfade},
+    {.name = "canTransitionToSelf", .type = Type::Boolean},
+};
+constexpr JsonField kConditionFields[] = {
+    {.name = "parameter", .type = Type::String, .required = true, .expected = "a parameter name"},
+    {.name = "equals", .type = Type::Boolean},
+};
+
 }  // namespace
 
 // Reads one controller document into an AnimatorController, stopping at the first mistake.
@@ -77,10 +139,8 @@ public:
     ControllerReader(AnimatorController& out, std::string* error) : out_(out), error_(error) {}
 
     bool Read(const json& doc) {
-        if (!doc.is_object()) return Fail("", "expected a JSON object, got " + Kind(doc));
-        if (!Keys(doc, "", {"description", "parameters", "defaultState", "states", "transitions"})) return false;
-        if (doc.contains("description") && !doc["description"].is_string())
-            return Fail("description", "expected string, got " + Kind(doc["description"]));
+        if (!doc.is_object()) return Fail("", "expected a JSON object, got " + std::string(JsonKind(doc)));
+        if (!Shape(doc, kDocumentFields, "")) return false;
         if (!ReadParameters(doc)) return false;
         if (!ReadStates(doc)) return false;
         if (!ReadDefaultState(doc)) return false;
@@ -103,80 +163,35 @@ private:
         return false;
     }
 
-    static std::string Kind(const json& v) {
-        switch (v.type()) {
-            case json::value_t::null: return "null";
-            case json::value_t::boolean: return "boolean";
-            case json::value_t::string: return "string";
-            case json::value_t::array: return "array";
-            case json::value_t::object: return "object";
-            default: return "number";
-        }
+    bool Shape(const json& object, std::span<const JsonField> fields, std::string_view where) {
+        std::string problem = CheckJsonFields(object, fields);
+        return problem.empty() || Fail(where, std::move(problem));
     }
 
-    bool Keys(const json& object, std::string_view where, std::initializer_list<std::string_view> allowed) {
-        for (const auto& [key, value] : object.items()) {
-            if (std::find(allowed.begin(), allowed.end(), key) == allowed.end())
-                return Fail(where, "unknown key \"" + key + "\"");
-        }
-        return true;
-    }
-
-    bool Object(const json& v, std::string_view where) {
-        return v.is_object() || Fail(where, "expected object, got " + Kind(v));
-    }
-
-    // An optional array member; absent reads as empty.
-    bool OptionalArray(const json& object, std::string_view key, std::string_view where, const json** out) {
+    // A checked entry's array member; absent reads as empty.
+    static const json& List(const json& object, const char* key) {
         static const json kEmpty = json::array();
-        *out = &kEmpty;
-        if (!object.contains(key)) return true;
-        const json& v = object[std::string(key)];
-        if (!v.is_array()) return Fail(Member(where, key), "expected array, got " + Kind(v));
-        *out = &v;
-        return true;
-    }
-
-    bool Name(const json& object, std::string_view where, std::string* out) {
-        if (!object.contains("name")) return Fail(where, "missing \"name\"");
-        const json& v = object["name"];
-        if (!v.is_string()) return Fail(Member(where, "name"), "expected string, got " + Kind(v));
-        *out = v.get<std::string>();
-        if (out->empty()) return Fail(Member(where, "name"), "is empty");
-        return true;
-    }
-
-    bool Bool(const json& object, std::string_view key, std::string_view where, bool* out) {
-        if (!object.contains(key)) return true;
-        const json& v = object[std::string(key)];
-        if (!v.is_boolean()) return Fail(Member(where, key), "expected boolean, got " + Kind(v));
-        *out = v.get<bool>();
-        return true;
+        const auto it = object.find(key);
+        return it == object.end() ? kEmpty : *it;
     }
 
     bool ReadParameters(const json& doc) {
-        const json* list = nullptr;
-        if (!OptionalArray(doc, "parameters", "", &list)) return false;
-        if (list->size() > std::numeric_limits<uint16_t>::max()) return Fail("parameters", "too many parameters");
-        for (size_t i = 0; i < list->size(); ++i) {
-            const json& p = (*list)[i];
+        const json& list = List(doc, "parameters");
+        if (list.size() > std::numeric_limits<uint16_t>::max()) return Fail("parameters", "too many parameters");
+        for (size_t i = 0; i < list.size(); ++i) {
+            const json& p = list[i];
             const std::string where = Index("", "parameters", i);
-            if (!Object(p, where) || !Keys(p, where, {"name", "type", "default"})) return false;
+            if (!Shape(p, kParameterFields, where)) return false;
             AnimatorParameter parameter;
-            if (!Name(p, where, &parameter.name)) return false;
+            parameter.name = p["name"].get<std::string>();
             if (out_.FindParameter(parameter.name) >= 0)
                 return Fail(where, "parameter \"" + parameter.name + "\" is declared twice");
-            if (!p.contains("type") || !p["type"].is_string())
-                return Fail(Member(where, "type"), "expected \"trigger\" or \"bool\"");
-            const std::string type = p["type"].get<std::string>();
-            if (type == "trigger") {
+            if (p["type"] == "trigger") {
                 parameter.kind = ParameterKind::Trigger;
                 if (p.contains("default")) return Fail(Member(where, "default"), "a trigger has no default");
-            } else if (type == "bool") {
-                parameter.kind = ParameterKind::Bool;
-                if (!Bool(p, "default", where, &parameter.defaultValue)) return false;
             } else {
-                return Fail(Member(where, "type"), "expected \"trigger\" or \"bool\", got \"" + type + "\"");
+                parameter.kind = ParameterKind::Bool;
+                parameter.defaultValue = p.value("default", false);
             }
             out_.parameters_.push_back(std::move(parameter));
         }
@@ -184,27 +199,20 @@ private:
     }
 
     bool ReadStates(const json& doc) {
-        if (!doc.contains("states")) return Fail("", "missing \"states\"");
         const json& list = doc["states"];
-        if (!list.is_array() || list.empty()) return Fail("states", "expected a non-empty array of states");
         if (list.size() > std::numeric_limits<uint16_t>::max()) return Fail("states", "too many states");
         for (size_t i = 0; i < list.size(); ++i) {
             const json& s = list[i];
             const std::string where = Index("", "states", i);
-            if (!Object(s, where) || !Keys(s, where, {"name", "duration", "loop", "tracks", "events"})) return false;
+            if (!Shape(s, kStateFields, where)) return false;
             AnimatorState state;
-            if (!Name(s, where, &state.name)) return false;
+            state.name = s["name"].get<std::string>();
             if (state.name == kAnyState)
                 return Fail(Member(where, "name"), "\"any\" is reserved for transitions from any state");
             if (out_.FindState(state.name) >= 0) return Fail(where, "state \"" + state.name + "\" is declared twice");
             AnimationClip& clip = state.clip;
-            if (s.contains("duration")) {
-                const json& d = s["duration"];
-                if (!IsFiniteNumber(d) || d.get<double>() < 0 || d.get<double>() > kMaxDuration)
-                    return Fail(Member(where, "duration"), "expected seconds from 0 to 3600");
-                clip.duration = d.get<double>();
-            }
-            if (!Bool(s, "loop", where, &clip.loop)) return false;
+            clip.duration = s.value("duration", 0.0);
+            clip.loop = s.value("loop", false);
             if (clip.loop && clip.duration <= 0)
                 return Fail(Member(where, "loop"), "a looping state needs a duration above 0");
             if (!ReadTracks(s, where, clip) || !ReadEvents(s, where, clip)) return false;
@@ -214,15 +222,12 @@ private:
     }
 
     bool ReadTracks(const json& s, const std::string& stateWhere, AnimationClip& clip) {
-        const json* list = nullptr;
-        if (!OptionalArray(s, "tracks", stateWhere, &list)) return false;
-        for (size_t i = 0; i < list->size(); ++i) {
-            const json& t = (*list)[i];
+        const json& list = List(s, "tracks");
+        for (size_t i = 0; i < list.size(); ++i) {
+            const json& t = list[i];
             const std::string where = Index(stateWhere, "tracks", i);
-            if (!Object(t, where) || !Keys(t, where, {"property", "path", "keys"})) return false;
+            if (!Shape(t, kTrackFields, where)) return false;
             AnimationTrack track;
-            if (!t.contains("property") || !t["property"].is_string())
-                return Fail(Member(where, "property"), "expected one of position, scale, rotation, opacity, active");
             const std::string property = t["property"].get<std::string>();
             auto known = std::find_if(kProperties.begin(), kProperties.end(),
                                       [&](const PropertyName& p) { return p.name == property; });
@@ -231,7 +236,6 @@ private:
                             "unknown property \"" + property + "\" (expected position, scale, rotation, opacity or active)");
             track.property = known->property;
             if (t.contains("path")) {
-                if (!t["path"].is_string()) return Fail(Member(where, "path"), "expected string, got " + Kind(t["path"]));
                 track.path = t["path"].get<std::string>();
                 if (!ValidChildPath(track.path))
                     return Fail(Member(where, "path"), "\"" + track.path + "\" is not a path of child names");
@@ -249,14 +253,11 @@ private:
     }
 
     bool ReadKeys(const json& t, const std::string& trackWhere, double duration, AnimationTrack& track) {
-        if (!t.contains("keys") || !t["keys"].is_array() || t["keys"].empty())
-            return Fail(Member(trackWhere, "keys"), "expected a non-empty array of keys");
         const json& list = t["keys"];
         for (size_t i = 0; i < list.size(); ++i) {
             const json& k = list[i];
             const std::string where = Index(trackWhere, "keys", i);
-            if (!Object(k, where) || !Keys(k, where, {"time", "value"})) return false;
-            if (!k.contains("time") || !IsFiniteNumber(k["time"])) return Fail(Member(where, "time"), "expected seconds");
+            if (!Shape(k, kKeyFields, where)) return false;
             const double time = k["time"].get<double>();
             if (time < 0 || time > duration)
                 return Fail(Member(where, "time"), "outside the state's duration (0 to " + Number(duration) + ")");
@@ -264,7 +265,6 @@ private:
             key.time = static_cast<float>(time);
             if (!track.keys.empty() && key.time <= track.keys.back().time)
                 return Fail(Member(where, "time"), "key times must increase");
-            if (!k.contains("value")) return Fail(where, "missing \"value\"");
             uint8_t axes = 0;
             if (!ReadValue(k["value"], Member(where, "value"), track.property, &key.value, &axes)) return false;
             if (i == 0) {
@@ -295,7 +295,7 @@ private:
         switch (property) {
             case AnimatedProperty::Position:
                 if (vector(true)) return true;
-                return Fail(where, "expected [x, y] or [x, y, z], got " + Kind(v));
+                return Fail(where, "expected [x, y] or [x, y, z], got " + std::string(JsonKind(v)));
             case AnimatedProperty::Scale:
                 if (IsFloat(v)) {
                     const float s = v.get<float>();
@@ -304,7 +304,7 @@ private:
                     return true;
                 }
                 if (vector(true)) return true;
-                return Fail(where, "expected a number or [x, y] or [x, y, z], got " + Kind(v));
+                return Fail(where, "expected a number or [x, y] or [x, y, z], got " + std::string(JsonKind(v)));
             case AnimatedProperty::Rotation:
                 if (IsFloat(v)) {
                     *out = Vec3{0, 0, v.get<float>()};
@@ -312,7 +312,7 @@ private:
                     return true;
                 }
                 if (vector(false)) return true;
-                return Fail(where, "expected degrees about z or [x, y, z], got " + Kind(v));
+                return Fail(where, "expected degrees about z or [x, y, z], got " + std::string(JsonKind(v)));
             case AnimatedProperty::Opacity:
                 if (!IsFiniteNumber(v) || v.get<double>() < 0 || v.get<double>() > 1)
                     return Fail(where, "expected an opacity from 0 to 1");
@@ -320,7 +320,7 @@ private:
                 *axes = AnimationTrack::kX;
                 return true;
             case AnimatedProperty::Active:
-                if (!v.is_boolean()) return Fail(where, "expected true or false, got " + Kind(v));
+                if (!v.is_boolean()) return Fail(where, "expected true or false, got " + std::string(JsonKind(v)));
                 *out = Vec3{v.get<bool>() ? 1.0f : 0.0f, 0, 0};
                 *axes = AnimationTrack::kX;
                 return true;
@@ -329,24 +329,18 @@ private:
     }
 
     bool ReadEvents(const json& s, const std::string& stateWhere, AnimationClip& clip) {
-        const json* list = nullptr;
-        if (!OptionalArray(s, "events", stateWhere, &list)) return false;
-        for (size_t i = 0; i < list->size(); ++i) {
-            const json& e = (*list)[i];
+        const json& list = List(s, "events");
+        for (size_t i = 0; i < list.size(); ++i) {
+            const json& e = list[i];
             const std::string where = Index(stateWhere, "events", i);
-            if (!Object(e, where) || !Keys(e, where, {"time", "event", "component", "method", "args"})) return false;
+            if (!Shape(e, kEventFields, where)) return false;
             AnimationEvent event;
-            if (!e.contains("time") || !IsFiniteNumber(e["time"])) return Fail(Member(where, "time"), "expected seconds");
             const double time = e["time"].get<double>();
             if (time < 0 || time > clip.duration)
                 return Fail(Member(where, "time"), "outside the state's duration (0 to " + Number(clip.duration) + ")");
             event.time = time;
             if (!clip.events.empty() && event.time < clip.events.back().time)
                 return Fail(Member(where, "time"), "event times must not decrease");
-            for (const char* key : {"event", "component", "method"}) {
-                if (e.contains(key) && (!e[key].is_string() || e[key].get_ref<const std::string&>().empty()))
-                    return Fail(Member(where, key), "expected a non-empty string");
-            }
             if (e.contains("event")) event.name = e["event"].get<std::string>();
             if (e.contains("component") != e.contains("method"))
                 return Fail(where, "a direct call needs both \"component\" and \"method\"");
@@ -356,10 +350,7 @@ private:
             if (e.contains("method")) {
                 event.component = e["component"].get<std::string>();
                 event.method = e["method"].get<std::string>();
-                if (e.contains("args")) {
-                    if (!e["args"].is_array()) return Fail(Member(where, "args"), "expected array, got " + Kind(e["args"]));
-                    event.args = e["args"];
-                }
+                if (e.contains("args")) event.args = e["args"];
                 if (!out_.calls_) return Fail(where, "direct calls need the component registry, and none was given");
                 std::string message;
                 if (!out_.calls_->Check(event.component, event.method, event.args, &message))
@@ -376,50 +367,35 @@ private:
             return true;
         }
         const json& v = doc["defaultState"];
-        if (!v.is_string()) return Fail("defaultState", "expected a state name, got " + Kind(v));
         out_.defaultState_ = out_.FindState(v.get_ref<const std::string&>());
         if (out_.defaultState_ < 0) return Fail("defaultState", "no state \"" + v.get<std::string>() + "\"");
         return true;
     }
 
     bool ReadTransitions(const json& doc) {
-        const json* list = nullptr;
-        if (!OptionalArray(doc, "transitions", "", &list)) return false;
-        if (list->size() > std::numeric_limits<uint16_t>::max()) return Fail("transitions", "too many transitions");
-        for (size_t i = 0; i < list->size(); ++i) {
-            const json& t = (*list)[i];
+        const json& list = List(doc, "transitions");
+        if (list.size() > std::numeric_limits<uint16_t>::max()) return Fail("transitions", "too many transitions");
+        for (size_t i = 0; i < list.size(); ++i) {
+            const json& t = list[i];
             const std::string where = Index("", "transitions", i);
-            if (!Object(t, where) ||
-                !Keys(t, where, {"from", "to", "conditions", "exitTime", "duration", "canTransitionToSelf"}))
-                return false;
+            if (!Shape(t, kTransitionFields, where)) return false;
             AnimatorTransition transition;
-            if (!t.contains("from") || !t["from"].is_string())
-                return Fail(Member(where, "from"), "expected a state name or \"any\"");
             const std::string& from = t["from"].get_ref<const std::string&>();
             if (from != kAnyState) {
                 transition.from = out_.FindState(from);
                 if (transition.from < 0) return Fail(Member(where, "from"), "no state \"" + from + "\"");
             }
-            if (!t.contains("to") || !t["to"].is_string()) return Fail(Member(where, "to"), "expected a state name");
             const std::string& to = t["to"].get_ref<const std::string&>();
             transition.to = out_.FindState(to);
             if (transition.to < 0) return Fail(Member(where, "to"), "no state \"" + to + "\"");
-            if (t.contains("exitTime")) {
-                const json& e = t["exitTime"];
-                if (!IsFiniteNumber(e) || e.get<double>() < 0 || e.get<double>() > 1e6)
-                    return Fail(Member(where, "exitTime"), "expected a normalized time of 0 or more");
-                transition.exitTime = e.get<double>();
-            }
-            if (t.contains("duration") && !(t["duration"].is_number() && t["duration"].get<double>() == 0))
-                return Fail(Member(where, "duration"), "crossfades are not supported: transitions are instant (duration 0)");
-            if (!Bool(t, "canTransitionToSelf", where, &transition.canTransitionToSelf)) return false;
+            if (t.contains("exitTime")) transition.exitTime = t["exitTime"].get<double>();
+            transition.canTransitionToSelf = t.value("canTransitionToSelf", false);
             if (t.contains("canTransitionToSelf") && transition.from != AnimatorTransition::kAnyState)
                 return Fail(Member(where, "canTransitionToSelf"), "applies to transitions from \"any\" state only");
-            const json* conditions = nullptr;
-            if (!OptionalArray(t, "conditions", where, &conditions)) return false;
-            for (size_t c = 0; c < conditions->size(); ++c) {
+            const json& conditions = List(t, "conditions");
+            for (size_t c = 0; c < conditions.size(); ++c) {
                 TransitionCondition condition;
-                if (!ReadCondition((*conditions)[c], Index(where, "conditions", c), &condition)) return false;
+                if (!ReadCondition(conditions[c], Index(where, "conditions", c), &condition)) return false;
                 transition.conditions.push_back(condition);
             }
             if (transition.conditions.empty() && !transition.exitTime)
@@ -430,9 +406,7 @@ private:
     }
 
     bool ReadCondition(const json& c, const std::string& where, TransitionCondition* out) {
-        if (!Object(c, where) || !Keys(c, where, {"parameter", "equals"})) return false;
-        if (!c.contains("parameter") || !c["parameter"].is_string())
-            return Fail(Member(where, "parameter"), "expected a parameter name");
+        if (!Shape(c, kConditionFields, where)) return false;
         const std::string& name = c["parameter"].get_ref<const std::string&>();
         const int index = out_.FindParameter(name);
         if (index < 0) return Fail(Member(where, "parameter"), "no parameter \"" + name + "\"");
@@ -443,7 +417,7 @@ private:
             out->equals = true;
             return true;
         }
-        if (!c.contains("equals") || !c["equals"].is_boolean())
+        if (!c.contains("equals"))
             return Fail(Member(where, "equals"), "\"" + name + "\" is a boolean: expected \"equals\": true or false");
         out->equals = c["equals"].get<bool>();
         return true;
@@ -485,16 +459,10 @@ std::shared_ptr<const AnimatorController> AnimatorController::FromFile(const std
         if (error) *error = label + ": " + std::string(message);
         return nullptr;
     };
-    std::error_code ec;
-    const uintmax_t size = std::filesystem::file_size(file, ec);
-    if (ec) return fail("cannot read the file (" + ec.message() + ")");
-    if (size > kMaxFileBytes) return fail("larger than 1 MiB");
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return fail("cannot open the file");
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) return fail("cannot read the file");
     std::string message;
-    std::optional<json> document = ParseJson(text, kDefaultJsonDepth, &message);
+    const std::optional<std::string> text = ReadBoundedFile(file, kMaxFileBytes, &message);
+    if (!text) return fail(message);
+    std::optional<json> document = ParseJson(*text, kDefaultJsonDepth, &message);
     if (!document) return fail(message);
     return FromJson(*document, std::move(name), std::move(label), std::move(calls), error);
 }

@@ -23,7 +23,7 @@
 // tried first, then the state's own, in file order; the first that holds wins and consumes the triggers it tested.
 //
 // Every mistake fails the load with one line naming the file and the entry:
-//   assets/animators/screen.json: states[1].tracks[0].keys[2]: key times must increase
+//   assets/animators/screen.json: states[1].tracks[0].keys[2].time: key times must increase
 #include <cstdint>
 #include <filesystem>
 #include <memory>

@@ -1,181 +1,111 @@
 #include "engine/audio/AudioFileInfo.h"
 
+#include <sndfile.h>
+
 #include <algorithm>
 #include <cstring>
-#include <fstream>
-#include <functional>
-#include <system_error>
+#include <memory>
 
 namespace engine {
 
 namespace {
-
-// Reads `length` bytes at `offset` (fewer at the end); false when the bytes cannot be read at all.
-using ReadAt = std::function<bool(uint64_t offset, size_t length, std::string& out)>;
-
-uint32_t U16(const std::string& b, size_t at) {
-    return static_cast<uint32_t>(static_cast<unsigned char>(b[at])) |
-           static_cast<uint32_t>(static_cast<unsigned char>(b[at + 1])) << 8;
-}
-uint32_t U32(const std::string& b, size_t at) { return U16(b, at) | U16(b, at + 2) << 16; }
-uint64_t U64(const std::string& b, size_t at) { return static_cast<uint64_t>(U32(b, at)) | static_cast<uint64_t>(U32(b, at + 4)) << 32; }
 
 std::optional<AudioFileInfo> Fail(std::string* error, std::string message) {
     if (error) *error = std::move(message);
     return std::nullopt;
 }
 
-constexpr uint32_t kWavPcm = 1, kWavFloat = 3, kWavExtensible = 0xFFFE;
-constexpr int kMaxWavChunks = 256;
+struct CloseSoundFile {
+    void operator()(SNDFILE* file) const { sf_close(file); }
+};
+using SoundFile = std::unique_ptr<SNDFILE, CloseSoundFile>;
 
-std::optional<AudioFileInfo> ReadWav(uint64_t size, const ReadAt& read, std::string* error) {
-    uint64_t at = 12;
-    bool haveFormat = false, haveFact = false;
-    uint32_t tag = 0, channels = 0, rate = 0, blockAlign = 0;
-    uint64_t factFrames = 0;
-    std::string b;
-    for (int chunk = 0; chunk < kMaxWavChunks && at + 8 <= size; ++chunk) {
-        if (!read(at, 8, b) || b.size() < 8) break;
-        const std::string id = b.substr(0, 4);
-        const uint64_t length = U32(b, 4);
-        const uint64_t body = at + 8;
-        if (id == "fmt ") {
-            if (length < 16 || !read(body, 16, b) || b.size() < 16) return Fail(error, "WAV format chunk is too short");
-            tag = U16(b, 0);
-            channels = U16(b, 2);
-            rate = U32(b, 4);
-            blockAlign = U16(b, 12);
-            haveFormat = true;
-        } else if (id == "fact") {
-            if (length >= 4 && read(body, 4, b) && b.size() >= 4) {
-                factFrames = U32(b, 0);
-                haveFact = true;
-            }
-        } else if (id == "data") {
-            if (!haveFormat) return Fail(error, "WAV data comes before its format chunk");
-            if (channels == 0 || rate == 0) return Fail(error, "WAV format gives no channels or no sample rate");
-            // A streamed or cut-off file claims more data than it has: count what is there.
-            const uint64_t bytes = std::min<uint64_t>(length, size - body);
-            AudioFileInfo info;
-            info.format = AudioFormat::Wav;
-            info.channels = static_cast<int>(channels);
-            info.sampleRate = static_cast<int>(rate);
-            if (tag == kWavPcm || tag == kWavFloat || tag == kWavExtensible) {
-                if (blockAlign == 0) return Fail(error, "WAV format gives a block size of 0");
-                info.frames = bytes / blockAlign;
-            } else if (haveFact) {
-                info.frames = factFrames;
-            } else {
-                return Fail(error, "WAV encoding " + std::to_string(tag) + " is not supported");
-            }
-            info.duration = static_cast<double>(info.frames) / rate;
-            return info;
-        }
-        at = body + length + (length & 1);  // chunks are padded to an even length
-    }
-    return Fail(error, "WAV file has no data chunk");
+// libsndfile's reason for the last failed open, as one line without its trailing full stop.
+std::string OpenError() {
+    std::string reason = sf_strerror(nullptr);
+    std::replace(reason.begin(), reason.end(), '\n', ' ');
+    while (!reason.empty() && (reason.back() == '.' || reason.back() == ' ')) reason.pop_back();
+    return "cannot be read as a sound: " + reason;
 }
 
-constexpr size_t kOggHeader = 27;
-constexpr uint64_t kNoGranule = ~uint64_t{0};
-constexpr size_t kMaxOggPage = kOggHeader + 255 + 255 * 255;
+// The container's name as libsndfile gives it ("AIFF (Apple/SGI)").
+std::string ContainerName(int format) {
+    SF_FORMAT_INFO info{};
+    info.format = format & SF_FORMAT_TYPEMASK;
+    if (sf_command(nullptr, SFC_GET_FORMAT_INFO, &info, sizeof info) != 0 || !info.name) return "another kind of";
+    return info.name;
+}
 
-struct OggPage {
-    uint64_t granule = 0;
-    uint32_t serial = 0;
-    size_t headerLength = 0;  // with the segment table
-    size_t bodyLength = 0;
+struct Kind {
+    int container;
+    int encoding;  // 0: any
+    AudioFormat format;
+};
+constexpr Kind kKinds[] = {
+    {SF_FORMAT_WAV, 0, AudioFormat::Wav},
+    {SF_FORMAT_WAVEX, 0, AudioFormat::Wav},
+    {SF_FORMAT_RF64, 0, AudioFormat::Wav},
+    {SF_FORMAT_OGG, SF_FORMAT_VORBIS, AudioFormat::OggVorbis},
+    {SF_FORMAT_OGG, SF_FORMAT_OPUS, AudioFormat::OggOpus},
 };
 
-// A page header at `at` in `b`, complete within `b` up to its segment table.
-bool ParseOggPage(const std::string& b, size_t at, OggPage* page) {
-    if (at + kOggHeader > b.size() || b.compare(at, 4, "OggS") != 0 || b[at + 4] != 0) return false;
-    const size_t segments = static_cast<unsigned char>(b[at + 26]);
-    if (at + kOggHeader + segments > b.size()) return false;
-    page->granule = U64(b, at + 6);
-    page->serial = U32(b, at + 14);
-    page->headerLength = kOggHeader + segments;
-    page->bodyLength = 0;
-    for (size_t i = 0; i < segments; ++i) page->bodyLength += static_cast<unsigned char>(b[at + kOggHeader + i]);
-    return true;
-}
-
-std::optional<AudioFileInfo> ReadOgg(uint64_t size, const ReadAt& read, std::string* error) {
-    std::string head;
-    if (!read(0, kMaxOggPage, head)) return Fail(error, "cannot read the Ogg stream");
-    OggPage first;
-    if (!ParseOggPage(head, 0, &first)) return Fail(error, "Ogg stream does not start with a page");
-    const size_t packet = first.headerLength;
-    if (packet + first.bodyLength > head.size()) return Fail(error, "Ogg first page is cut off");
-    const std::string_view body(head.data() + packet, first.bodyLength);
-
+std::optional<AudioFileInfo> Describe(SNDFILE* file, const SF_INFO& sf, std::string* error) {
+    if (!file) return Fail(error, OpenError());
+    const int container = sf.format & SF_FORMAT_TYPEMASK;
+    const int encoding = sf.format & SF_FORMAT_SUBMASK;
+    const auto kind = std::find_if(std::begin(kKinds), std::end(kKinds), [&](const Kind& k) {
+        return k.container == container && (k.encoding == 0 || k.encoding == encoding);
+    });
+    if (kind == std::end(kKinds))
+        return Fail(error, "is a " + ContainerName(sf.format) + " file; sounds are WAV or Ogg (Vorbis or Opus)");
+    if (sf.channels <= 0 || sf.samplerate <= 0) return Fail(error, "gives no channels or no sample rate");
     AudioFileInfo info;
-    uint64_t preSkip = 0;
-    if (body.size() >= 16 && body.substr(0, 7) == std::string_view("\x01vorbis", 7)) {
-        info.format = AudioFormat::OggVorbis;
-        info.channels = static_cast<unsigned char>(body[11]);
-        info.sampleRate = static_cast<int>(U32(head, packet + 12));
-    } else if (body.size() >= 19 && body.substr(0, 8) == "OpusHead") {
-        info.format = AudioFormat::OggOpus;
-        info.channels = static_cast<unsigned char>(body[9]);
-        preSkip = U16(head, packet + 10);
-        info.sampleRate = 48000;  // Opus granule positions always count 48 kHz samples
-    } else {
-        return Fail(error, "Ogg stream is neither Vorbis nor Opus");
-    }
-    if (info.channels == 0 || info.sampleRate <= 0) return Fail(error, "Ogg header gives no channels or no sample rate");
-
-    // The length is the granule position of the stream's last page: search the file's tail backwards for it.
-    const uint64_t tailStart = size > kMaxOggPage * 2 ? size - kMaxOggPage * 2 : 0;
-    std::string tail;
-    if (!read(tailStart, static_cast<size_t>(size - tailStart), tail)) return Fail(error, "cannot read the Ogg stream's end");
-    for (size_t at = tail.size() >= kOggHeader ? tail.size() - kOggHeader + 1 : 0; at-- > 0;) {
-        OggPage page;
-        if (!ParseOggPage(tail, at, &page) || page.serial != first.serial || page.granule == kNoGranule) continue;
-        if (at + page.headerLength + page.bodyLength > tail.size()) continue;  // not a whole page: a false match
-        info.frames = page.granule > preSkip ? page.granule - preSkip : 0;
-        info.duration = static_cast<double>(info.frames) / info.sampleRate;
-        return info;
-    }
-    return Fail(error, "Ogg stream has no page with a position");
+    info.format = kind->format;
+    info.sampleRate = sf.samplerate;
+    info.channels = sf.channels;
+    info.frames = sf.frames > 0 ? static_cast<uint64_t>(sf.frames) : 0;
+    info.duration = static_cast<double>(info.frames) / sf.samplerate;
+    return info;
 }
 
-std::optional<AudioFileInfo> Read(uint64_t size, const ReadAt& read, std::string* error) {
-    std::string magic;
-    if (size < 12 || !read(0, 12, magic) || magic.size() < 12) return Fail(error, "too short for a sound file");
-    if (magic.compare(0, 4, "RIFF") == 0 && magic.compare(8, 4, "WAVE") == 0) return ReadWav(size, read, error);
-    if (magic.compare(0, 4, "OggS") == 0) return ReadOgg(size, read, error);
-    return Fail(error, "neither a WAV nor an Ogg file");
-}
+// A whole file held in memory, read through libsndfile's virtual I/O.
+struct MemoryFile {
+    std::string_view bytes;
+    sf_count_t at = 0;
+
+    static sf_count_t Length(void* self) { return static_cast<sf_count_t>(static_cast<MemoryFile*>(self)->bytes.size()); }
+    static sf_count_t Seek(sf_count_t offset, int whence, void* self) {
+        auto& file = *static_cast<MemoryFile*>(self);
+        const sf_count_t size = Length(self);
+        const sf_count_t from = whence == SEEK_CUR ? file.at : whence == SEEK_END ? size : 0;
+        file.at = std::clamp<sf_count_t>(from + offset, 0, size);
+        return file.at;
+    }
+    static sf_count_t Read(void* out, sf_count_t count, void* self) {
+        auto& file = *static_cast<MemoryFile*>(self);
+        const sf_count_t n = std::clamp<sf_count_t>(Length(self) - file.at, 0, count);
+        std::memcpy(out, file.bytes.data() + file.at, static_cast<size_t>(n));
+        file.at += n;
+        return n;
+    }
+    static sf_count_t Write(const void*, sf_count_t, void*) { return 0; }
+    static sf_count_t Tell(void* self) { return static_cast<MemoryFile*>(self)->at; }
+};
 
 }  // namespace
 
 std::optional<AudioFileInfo> ReadAudioFileInfoFromBytes(std::string_view bytes, std::string* error) {
-    const ReadAt read = [bytes](uint64_t offset, size_t length, std::string& out) {
-        if (offset > bytes.size()) return false;
-        out.assign(bytes.substr(static_cast<size_t>(offset), length));
-        return true;
-    };
-    return Read(bytes.size(), read, error);
+    SF_VIRTUAL_IO io{&MemoryFile::Length, &MemoryFile::Seek, &MemoryFile::Read, &MemoryFile::Write, &MemoryFile::Tell};
+    MemoryFile memory{bytes};
+    SF_INFO sf{};
+    const SoundFile file(sf_open_virtual(&io, SFM_READ, &sf, &memory));
+    return Describe(file.get(), sf, error);
 }
 
 std::optional<AudioFileInfo> ReadAudioFileInfo(const std::filesystem::path& file, std::string* error) {
-    std::error_code ec;
-    const uint64_t size = std::filesystem::file_size(file, ec);
-    if (ec) return Fail(error, "cannot read the file (" + ec.message() + ")");
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return Fail(error, "cannot open the file");
-    const ReadAt read = [&in, size](uint64_t offset, size_t length, std::string& out) {
-        if (offset > size) return false;
-        const size_t n = static_cast<size_t>(std::min<uint64_t>(length, size - offset));
-        out.assign(n, '\0');
-        in.clear();
-        in.seekg(static_cast<std::streamoff>(offset));
-        in.read(out.data(), static_cast<std::streamsize>(n));
-        out.resize(static_cast<size_t>(in.gcount()));
-        return !in.bad();
-    };
-    return Read(size, read, error);
+    SF_INFO sf{};
+    const SoundFile sound(sf_open(file.c_str(), SFM_READ, &sf));
+    return Describe(sound.get(), sf, error);
 }
 
 }  // namespace engine

@@ -1,8 +1,8 @@
 #pragma once
-// What a sound file's header says: format, sample rate, channels and length. Reads the WAV format and data chunks,
-// or an Ogg stream's first page (the Vorbis or Opus identification header) and its last page's granule position, so a
-// file's length is known without decoding it. Files are trusted to be what their headers say; a damaged or
-// unsupported header is refused with one line.
+// What a sound file says of itself: format, sample rate, channels and length, as libsndfile reads them from its
+// headers (for Ogg, the last page's position), without decoding the samples. Sounds are WAV or Ogg (Vorbis or Opus);
+// a damaged file or one of another kind is refused with one line, e.g. "cannot be read as a sound: Format not
+// recognised" or "is a FLAC (Free Lossless Audio Codec) file; sounds are WAV or Ogg (Vorbis or Opus)".
 #include <cstdint>
 #include <filesystem>
 #include <optional>

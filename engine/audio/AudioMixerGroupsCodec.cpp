@@ -1,6 +1,6 @@
 #include "engine/audio/AudioMixerGroupsCodec.h"
 
-#include <cmath>
+#include "engine/json/JsonFields.h"
 
 namespace engine {
 
@@ -15,32 +15,33 @@ nlohmann::json CustomCodec<AudioMixerGroupList>::Write(const AudioMixerGroupList
     return out;
 }
 
+namespace {
+
+// A mixer's volumes are decibels; far past these a value is a typo, not a level.
+constexpr JsonField kGroupFields[] = {
+    {.name = "name", .type = JsonType::String, .required = true},
+    {.name = "parent", .type = JsonType::String},
+    {.name = "parameter", .type = JsonType::String},
+    {.name = "volume", .type = JsonType::Number, .min = -1000, .max = 1000, .expected = "decibels from -1000 to 1000"},
+};
+
+}  // namespace
+
 bool CustomCodec<AudioMixerGroupList>::Read(const nlohmann::json& in, AudioMixerGroupList& out, const ConvertContext&,
                                             ConvertError& error) const {
     if (!in.is_array()) return error.Fail("expected array of groups, got " + Describe(in));
     std::vector<AudioMixerGroup> groups;
     for (size_t i = 0; i < in.size(); ++i) {
         const nlohmann::json& g = in[i];
-        auto fail = [&](std::string_view member, std::string message) {
-            error.where = "[" + std::to_string(i) + "]" + std::string(member);
-            return error.Fail(std::move(message));
-        };
-        if (!g.is_object()) return fail("", "expected object, got " + Describe(g));
-        AudioMixerGroup group;
-        for (const auto& [key, value] : g.items()) {
-            std::string* text = key == "name" ? &group.name : key == "parent" ? &group.parent
-                              : key == "parameter" ? &group.parameter : nullptr;
-            if (text) {
-                if (!value.is_string()) return fail("." + key, "expected string, got " + Describe(value));
-                *text = value.get<std::string>();
-            } else if (key == "volume") {
-                if (!value.is_number() || !std::isfinite(value.get<double>()) || std::fabs(value.get<double>()) > 1000)
-                    return fail(".volume", "expected decibels, got " + Describe(value));
-                group.volume = value.get<float>();
-            } else {
-                return fail("", "unknown field \"" + key + "\" of a mixer group");
-            }
+        if (std::string problem = CheckJsonFields(g, kGroupFields); !problem.empty()) {
+            error.where = "[" + std::to_string(i) + "]";
+            return error.Fail(std::move(problem));
         }
+        AudioMixerGroup group;
+        group.name = g.value("name", group.name);
+        group.parent = g.value("parent", group.parent);
+        group.parameter = g.value("parameter", group.parameter);
+        group.volume = g.value("volume", group.volume);
         groups.push_back(std::move(group));
     }
     std::string message;

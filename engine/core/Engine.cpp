@@ -6,12 +6,7 @@
 
 namespace engine {
 
-namespace {
-Engine* current = nullptr;  // the engine of this process, for the components' static Instance properties
-}
-
 Engine::Engine(uint64_t seed) : random_(seed), routines_(clock_) {
-    current = this;
     components_.reserve(1024);
     for (auto* pass : {&fixedStepPass_, &framePass_, &lateFramePass_}) pass->reserve(1024);
     pendingStarts_.reserve(256);
@@ -28,10 +23,9 @@ Engine::~Engine() {
         // One sweep, not a search per root: a large scene tears down in linear time.
         std::erase_if(roots_, [](const auto& r) { return r->destroyPending_; });
     }
-    if (current == this) current = nullptr;
+    // The state the scene's components published goes last: their destruction notifications still reached it.
+    shared_.Clear();
 }
-
-Engine* Engine::Current() { return current; }
 
 // --- scene graph -------------------------------------------------------------------------------------------------
 

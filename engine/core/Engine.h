@@ -11,6 +11,7 @@
 #include "engine/core/Clock.h"
 #include "engine/core/Component.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/SharedState.h"
 #include "engine/event/Event.h"
 #include "engine/log/Log.h"
 #include "engine/random/Random.h"
@@ -33,14 +34,23 @@ public:
     Engine(const Engine&) = delete;
     Engine& operator=(const Engine&) = delete;
 
-    // The engine of this process; components' static Instance properties create their objects in it.
-    static Engine* Current();
-
     Clock& clock() { return clock_; }
     const Clock& clock() const { return clock_; }
     Log& log() { return log_; }
     Random& random() { return random_; }
     RoutineScheduler& routines() { return routines_; }
+
+    // State of type T that belongs to this engine (see SharedState.h): what the game and the tools would otherwise
+    // keep in statics. Made on first use; destroyed after the scene has been torn down.
+    template <class T>
+    T& Shared() {
+        return shared_.Get<T>();
+    }
+    // Null while nothing has made it.
+    template <class T>
+    T* FindShared() const {
+        return shared_.Find<T>();
+    }
 
     // --- scene graph
     SceneObject& CreateObject(std::string name, SceneObject* parent = nullptr);
@@ -152,6 +162,9 @@ private:
     OperationCaller callOperation_;
     FrameHook inputHook_;
     FrameHook drawHook_;
+    // Cleared in the destructor after the scene is torn down, so every destruction notification still reaches it;
+    // last, away from the members a frame touches.
+    SharedState shared_;
 };
 
 }  // namespace engine

@@ -6,6 +6,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/text/Utf8.h"
+
 namespace engine {
 namespace {
 
@@ -34,42 +36,6 @@ char ShortEscape(unsigned char byte) {
         case '\\': return '\\';
         default: return 0;
     }
-}
-
-// The UTF-8 sequence that starts at text[at] (a byte of 0x80 or above): its length when it is well formed, and
-// otherwise the length of its longest valid beginning, at least 1. That is how far one U+FFFD reaches, the same
-// reading nlohmann's decoder makes: the byte that breaks a sequence is not swallowed but starts the next one.
-struct Sequence {
-    size_t length;
-    bool valid;
-};
-
-Sequence ReadSequence(std::string_view text, size_t at) {
-    const auto lead = static_cast<unsigned char>(text[at]);
-    size_t continuations = 0;
-    unsigned char low = 0x80;  // the range the first continuation byte must fall in; the others are 0x80..0xBF
-    unsigned char high = 0xBF;
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        continuations = 1;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        continuations = 2;
-        if (lead == 0xE0) low = 0xA0;   // no overlong forms
-        if (lead == 0xED) high = 0x9F;  // no surrogates
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        continuations = 3;
-        if (lead == 0xF0) low = 0x90;   // no overlong forms
-        if (lead == 0xF4) high = 0x8F;  // nothing past U+10FFFF
-    } else {
-        return {1, false};  // a continuation byte, an overlong lead (C0, C1) or a byte UTF-8 never uses
-    }
-    for (size_t i = 1; i <= continuations; ++i) {
-        if (at + i >= text.size()) return {i, false};  // cut short by the end of the text
-        const auto byte = static_cast<unsigned char>(text[at + i]);
-        if (byte < low || byte > high) return {i, false};
-        low = 0x80;
-        high = 0xBF;
-    }
-    return {continuations + 1, true};
 }
 
 }  // namespace
@@ -115,7 +81,9 @@ void JsonTextWriter::AppendString(std::string_view text) {
                 break;
             }
             case ByteKind::Multibyte: {
-                const Sequence sequence = ReadSequence(text, i);
+                // An ill-formed part becomes one U+FFFD, as nlohmann's writer does: the byte that breaks a sequence
+                // starts the next one.
+                const utf8::Sequence sequence = utf8::Read(text, i);
                 if (sequence.valid) {
                     i += sequence.length;
                 } else {

@@ -2,6 +2,9 @@
 
 #include <vector>
 
+#include "engine/json/JsonDescribe.h"
+#include "engine/text/Utf8.h"
+
 namespace engine {
 namespace {
 
@@ -34,7 +37,7 @@ public:
     bool end_array() override { return Close(); }
 
     bool parse_error(std::size_t position, const std::string&, const nlohmann::detail::exception& ex) override {
-        error_ = "invalid JSON at byte " + std::to_string(position) + ": " + Describe(ex.what());
+        error_ = "invalid JSON at byte " + std::to_string(position) + ": " + Explain(ex.what());
         return false;
     }
 
@@ -71,7 +74,7 @@ private:
 
     // nlohmann's text without its exception tag and line/column (we give the byte), and without a long or binary
     // "last read" token, so the result is one short printable line.
-    static std::string Describe(std::string text) {
+    static std::string Explain(std::string text) {
         if (text.rfind("[json.exception.", 0) == 0) {
             const size_t tagEnd = text.find("] ");
             if (tagEnd != std::string::npos) text.erase(0, tagEnd + 2);
@@ -89,12 +92,21 @@ private:
             for (const unsigned char c : token) printable = printable && c >= 0x20 && c < 0x7f;
             if (!printable) text.erase(start, end - start);
         }
-        constexpr size_t kLongest = 200;
-        if (text.size() > kLongest) text = text.substr(0, kLongest) + "...";
-        for (char& c : text) {
-            if (static_cast<unsigned char>(c) < 0x20 || static_cast<unsigned char>(c) >= 0x7f) c = '?';
+        return ShortenText(Printable(text), 200);
+    }
+
+    // Control characters and ill-formed UTF-8 as '?', so the message is one line of well-formed text.
+    static std::string Printable(std::string_view text) {
+        std::string out;
+        out.reserve(text.size());
+        for (size_t at = 0; at < text.size();) {
+            const utf8::Sequence s = utf8::Read(text, at);
+            const bool control = s.valid && (s.codePoint < 0x20 || s.codePoint == 0x7f);
+            if (s.valid && !control) out.append(text.substr(at, s.length));
+            else out += '?';
+            at += s.length;
         }
-        return text;
+        return out;
     }
 
     json& root_;

@@ -24,9 +24,11 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/json/JsonDescribe.h"
 #include "engine/json/JsonTextWriter.h"
 #include "engine/json/ParseJson.h"
 #include "engine/json/Record.h"
+#include "engine/json/ScalarTypes.h"
 
 namespace engine {
 
@@ -43,10 +45,7 @@ template <class T>
 inline constexpr bool kIsOptional<std::optional<T>> = true;
 
 template <class T>
-concept CharLike = std::same_as<T, char> || std::same_as<T, wchar_t> || std::same_as<T, char8_t> ||
-                   std::same_as<T, char16_t> || std::same_as<T, char32_t>;
-template <class T>
-concept Integer = std::integral<T> && !std::same_as<T, bool> && !CharLike<T>;
+concept Integer = IntegerType<T>;
 
 template <class T>
 concept Field = std::same_as<T, bool> || Integer<T> || std::floating_point<T> || std::is_enum_v<T> ||
@@ -54,9 +53,6 @@ concept Field = std::same_as<T, bool> || Integer<T> || std::floating_point<T> ||
 
 // The float's shortest round-tripping decimal, held as the double of that decimal, so 0.1f is written "0.1".
 double ShortestAsDouble(float value);
-
-// "string", "boolean", "object", ... for messages.
-const char* KindName(nlohmann::json::value_t kind);
 
 // The current field path and the first error; the path is built in place as reading descends.
 struct ReadContext {
@@ -69,7 +65,7 @@ struct ReadContext {
     }
     template <class J>
     bool WrongKind(const char* expected, const J& value) const {
-        return Fail(std::string("expected ") + expected + ", got " + KindName(value.type()));
+        return Fail(std::string("expected ") + expected + ", got " + std::string(JsonKindName(value.type())));
     }
 };
 
@@ -142,7 +138,7 @@ bool ReadInteger(const J& value, I& out, const ReadContext& context) {
     using Limits = std::numeric_limits<I>;
     auto outOfRange = [&] {
         return context.Fail("expected integer in [" + std::to_string(Limits::min()) + ", " +
-                            std::to_string(Limits::max()) + "], got " + value.dump());
+                            std::to_string(Limits::max()) + "], got " + Describe(value));
     };
     if (value.is_number_unsigned()) {
         const auto number = value.template get<uint64_t>();
@@ -155,7 +151,7 @@ bool ReadInteger(const J& value, I& out, const ReadContext& context) {
     } else if (value.is_number_float()) {
         // 3.0 and 1e2 are whole numbers other writers may produce; 2.5 is not.
         const auto number = value.template get<double>();
-        if (!(std::trunc(number) == number)) return context.Fail("expected integer, got " + value.dump());
+        if (!(std::trunc(number) == number)) return context.Fail("expected integer, got " + Describe(value));
         const double high = std::ldexp(1.0, Limits::digits);
         const double low = std::is_signed_v<I> ? -high : 0.0;
         if (!(number >= low && number < high)) return outOfRange();
@@ -186,7 +182,7 @@ bool ReadValue(const J& value, V& out, ReadContext& context) {
         if (!value.is_number()) return context.WrongKind("number", value);
         // Only a number that rounds to infinity is out of range: the shortest text for FLT_MAX is itself a bit above it.
         const V number = static_cast<V>(value.template get<double>());
-        if (std::isinf(number)) return context.Fail("expected number within float range, got " + value.dump());
+        if (std::isinf(number)) return context.Fail("expected number within float range, got " + Describe(value));
         out = number;
     } else if constexpr (kIsVector<V>) {
         if (!value.is_array()) return context.WrongKind("array", value);

@@ -42,35 +42,6 @@ std::vector<std::string> TypeSlots::Unregistered() const {
     return out;
 }
 
-std::string_view JsonKind(const nlohmann::json& value) {
-    switch (value.type()) {
-        case nlohmann::json::value_t::null: return "null";
-        case nlohmann::json::value_t::boolean: return "boolean";
-        case nlohmann::json::value_t::number_integer:
-        case nlohmann::json::value_t::number_unsigned: return "integer";
-        case nlohmann::json::value_t::number_float: return "number";
-        case nlohmann::json::value_t::string: return "string";
-        case nlohmann::json::value_t::array: return "array";
-        case nlohmann::json::value_t::object: return "object";
-        case nlohmann::json::value_t::binary:
-        case nlohmann::json::value_t::discarded: break;
-    }
-    return "value";
-}
-
-std::string Describe(const nlohmann::json& value) {
-    std::string out(JsonKind(value));
-    if (value.is_array() || value.is_object() || value.is_null()) return out;
-    std::string shown = value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
-    constexpr size_t kLongest = 40;
-    if (shown.size() > kLongest) {
-        size_t cut = kLongest;
-        while (cut > 0 && (static_cast<unsigned char>(shown[cut]) & 0xC0) == 0x80) --cut;  // whole characters only
-        shown = shown.substr(0, cut) + "...";
-    }
-    return out + " " + shown;
-}
-
 const std::string* ReferenceText(const nlohmann::json& value) {
     if (value.is_string()) return &value.get_ref<const std::string&>();
     if (value.is_object() && value.size() == 1) {

@@ -25,9 +25,11 @@
 #include "engine/core/Handle.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Vec3.h"
+#include "engine/json/JsonDescribe.h"
+#include "engine/json/ScalarTypes.h"
 #include "engine/reflect/ConvertContext.h"
 #include "engine/reflect/TypeInfo.h"
-#include "engine/reflect/Utf8.h"
+#include "engine/text/Utf8.h"
 
 namespace engine {
 
@@ -48,11 +50,6 @@ private:
     std::unordered_map<std::type_index, std::unique_ptr<ClassInfo>> classes_;
 };
 
-// "boolean", "integer", "number", "string", "array", "object" or "null", for "expected X, got Y".
-std::string_view JsonKind(const nlohmann::json& value);
-// The kind, and for short scalars the value too: `string "abc"`, `number 1.5`.
-std::string Describe(const nlohmann::json& value);
-
 // The text of a reference: a plain string or {"ref": text}. Null when the value is neither.
 const std::string* ReferenceText(const nlohmann::json& value);
 
@@ -63,12 +60,6 @@ template <class T>
 struct CustomCodec {
     static constexpr bool kCustom = false;
 };
-
-template <class T>
-concept CharacterType = std::is_same_v<T, char> || std::is_same_v<T, char8_t> || std::is_same_v<T, char16_t> ||
-                        std::is_same_v<T, char32_t> || std::is_same_v<T, wchar_t>;
-template <class T>
-concept IntegerType = std::is_integral_v<T> && !std::is_same_v<T, bool> && !CharacterType<T>;
 
 // The default: a registered record or named asset.
 template <class T>

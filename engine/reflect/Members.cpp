@@ -4,8 +4,8 @@
 
 namespace engine {
 
-bool BoundCall::Run(std::string* error) const {
-    void* self = nullptr;
+bool BoundCall::Run(Engine& engine, std::string* error) const {
+    void* self = static_cast<void*>(&engine);
     if (!isStatic) {
         Component* live = target.Get();
         if (!live || live->IsDestroyed()) {

@@ -15,9 +15,10 @@
 namespace engine {
 
 class Component;
+class Engine;
 
 // A field or a property. `self` is the owner: the component (a Component*, passed as void*) for component members,
-// the record for record fields, null for static members.
+// the record for record fields, the engine (an Engine*) that static members act on.
 struct FieldInfo {
     std::string name;
     bool isStatic = false;
@@ -54,8 +55,9 @@ struct BoundCall {
     std::string event;         // the animation event's name; empty for other bindings
     PreparedCall call;
 
-    // Runs the call; false with a message when the target is gone or the call fails.
-    bool Run(std::string* error) const;
+    // Runs the call; false with a message when the target is gone or the call fails. A static call acts on `engine`
+    // (the engine of whatever holds the binding).
+    bool Run(Engine& engine, std::string* error) const;
 };
 
 // Where a component type takes bound calls ("onClick" on Button). `eventNamed` slots need an "event" name per call.

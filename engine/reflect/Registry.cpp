@@ -192,26 +192,27 @@ bool Registry::Call(Component& component, std::string_view operation, const nloh
     return CallOperation(*op, static_cast<void*>(&component), type->name, args, resolve, result, error);
 }
 
-bool Registry::GetStatic(std::string_view typeName, std::string_view field, nlohmann::json* out,
+bool Registry::GetStatic(Engine& engine, std::string_view typeName, std::string_view field, nlohmann::json* out,
                          std::string* error) const {
     const ComponentTypeInfo* type = StaticTypeOrError(typeName, error);
     if (!type) return false;
     const FieldInfo* f = StaticFieldOrError(*type, field, error);
     if (!f) return false;
-    return GetField(*f, nullptr, type->name, out, error);
+    return GetField(*f, static_cast<const void*>(&engine), type->name, out, error);
 }
 
-bool Registry::SetStatic(std::string_view typeName, std::string_view field, const nlohmann::json& value,
-                         const ObjectResolver* resolve, std::string* error) const {
+bool Registry::SetStatic(Engine& engine, std::string_view typeName, std::string_view field,
+                         const nlohmann::json& value, const ObjectResolver* resolve, std::string* error) const {
     const ComponentTypeInfo* type = StaticTypeOrError(typeName, error);
     if (!type) return false;
     const FieldInfo* f = StaticFieldOrError(*type, field, error);
     if (!f) return false;
-    return SetField(*f, nullptr, type->name, value, resolve, error);
+    return SetField(*f, static_cast<void*>(&engine), type->name, value, resolve, error);
 }
 
-bool Registry::CallStatic(std::string_view typeName, std::string_view operation, const nlohmann::json& args,
-                          const ObjectResolver* resolve, nlohmann::json* result, std::string* error) const {
+bool Registry::CallStatic(Engine& engine, std::string_view typeName, std::string_view operation,
+                          const nlohmann::json& args, const ObjectResolver* resolve, nlohmann::json* result,
+                          std::string* error) const {
     const ComponentTypeInfo* type = StaticTypeOrError(typeName, error);
     if (!type) return false;
     const OperationInfo* op = type->FindStaticOperation(operation);
@@ -219,7 +220,7 @@ bool Registry::CallStatic(std::string_view typeName, std::string_view operation,
         SetError(error, std::string(type->name) + " has no static operation \"" + std::string(operation) + "\"");
         return false;
     }
-    return CallOperation(*op, nullptr, type->name, args, resolve, result, error);
+    return CallOperation(*op, static_cast<void*>(&engine), type->name, args, resolve, result, error);
 }
 
 void Registry::InstallOperationCaller(Engine& engine) const {

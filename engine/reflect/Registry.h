@@ -8,6 +8,7 @@
 //   registry.Enum<PowerupType>("PowerupType", {{"Timex3", PowerupType::Timex3}, {"Hint", PowerupType::Hint}});
 //   registry.Record<Color>("Color").Field("r", &Color::r) ...;
 //   registry.Add<LevelController>().Field("coins", &LevelController::coins).Operation("AddCoins", &LevelController::AddCoins);
+//   registry.GetStatic(engine, "GameManager", "IsGameRunning", &value, &error);  // that engine's flag
 //   registry.InstallOperationCaller(engine);
 //
 // Lookups are by precomputed tables; a get, set or call builds no strings unless it fails. Not thread-safe: use it
@@ -123,10 +124,12 @@ public:
     bool Call(Component& component, std::string_view operation, const nlohmann::json& args,
               const ObjectResolver* resolve, nlohmann::json* result, std::string* error) const;
 
-    bool GetStatic(std::string_view typeName, std::string_view field, nlohmann::json* out, std::string* error) const;
-    bool SetStatic(std::string_view typeName, std::string_view field, const nlohmann::json& value,
+    // Static members act on the state `engine` keeps (its published instances, flags and events).
+    bool GetStatic(Engine& engine, std::string_view typeName, std::string_view field, nlohmann::json* out,
+                   std::string* error) const;
+    bool SetStatic(Engine& engine, std::string_view typeName, std::string_view field, const nlohmann::json& value,
                    const ObjectResolver* resolve, std::string* error) const;
-    bool CallStatic(std::string_view typeName, std::string_view operation, const nlohmann::json& args,
+    bool CallStatic(Engine& engine, std::string_view typeName, std::string_view operation, const nlohmann::json& args,
                     const ObjectResolver* resolve, nlohmann::json* result, std::string* error) const;
 
     // Delayed and repeated calls by name (Component::Invoke) run through this registry from now on; the registry must

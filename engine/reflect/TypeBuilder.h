@@ -6,10 +6,15 @@
 //       .Field("interactable", &Button::interactable)
 //       .Property("text", [](const Text& t) { return t.text; }, [](Text& t, std::string v) { t.SetText(v); })
 //       .Operation("Click", &Button::Click)
-//       .StaticProperty("Instance", [] { return LevelController::Instance(); })
+//       .StaticProperty("Instance", [](Engine& e) { return LevelController::InstanceHandle(e); })
+//       .StaticField("IsGameRunning", &GameManager::Statics::IsGameRunning)
 //       .Binding("onClick", &Button::AddBoundListener);
 // Derived types name their registered base with .Base<B>() so lookups find the base's members and the registry
 // can tell which registered type of an instance is the most derived.
+//
+// Static members act on an engine: a static property's getter and setter and a static operation may take `Engine&`
+// first, and a static field is a member of a state struct the engine keeps (Engine::Shared). The registry passes the
+// engine it is asked to act on.
 #include <cstddef>
 #include <exception>
 #include <memory>
@@ -22,6 +27,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Component.h"
+#include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
 #include "engine/reflect/Callable.h"
 #include "engine/reflect/Codec.h"
@@ -43,7 +49,23 @@ struct RecordOwner {
     static R* From(void* self) { return static_cast<R*>(self); }
     static const R* From(const void* self) { return static_cast<const R*>(self); }
 };
+// Static members that act on an engine: `self` is the engine. Reads may make the engine's state, so a const `self`
+// still reaches a mutable engine.
+struct EngineOwner {
+    static Engine* From(void* self) { return static_cast<Engine*>(self); }
+    static Engine* From(const void* self) { return static_cast<Engine*>(const_cast<void*>(self)); }
+};
+// Static members that need nothing.
 struct NoOwner {};
+
+template <class Owner>
+constexpr bool kStaticOwner = std::is_same_v<Owner, NoOwner> || std::is_same_v<Owner, EngineOwner>;
+
+// Whether a static member's callable takes the engine first.
+template <class Args>
+constexpr bool kTakesEngine = false;
+template <class... Rest>
+constexpr bool kTakesEngine<std::tuple<Engine&, Rest...>> = true;
 
 // False with "takes 2 arguments, got 1" (or "expected an array of arguments") when `args` does not fit.
 bool CheckArity(const nlohmann::json& args, size_t expected, ConvertError& error);
@@ -159,11 +181,17 @@ bool ArgsReady(const ArgPack<P...>& pack, std::string* error, std::index_sequenc
     return ok;
 }
 
-// Invokes the operation: `self` is passed first unless the owner is NoOwner (static operations).
+// Invokes the operation: `self` (the component, or the engine) is passed first unless the owner is NoOwner.
 template <class Owner, class Self, class R, class Fn, class... P, size_t... I>
 bool Invoke(const Fn& fn, void* self, ArgPack<P...>& pack, const ReturnCodec<R>& ret, nlohmann::json* result,
             std::string* error, std::index_sequence<I...> seq) {
     if (!ArgsReady(pack, error, seq)) return false;
+    if constexpr (std::is_same_v<Owner, EngineOwner>) {
+        if (!self) {
+            if (error) *error = "has no engine to act on";
+            return false;
+        }
+    }
     try {
         auto run = [&]() -> decltype(auto) {
             if constexpr (std::is_same_v<Owner, NoOwner>)
@@ -191,7 +219,7 @@ OperationInfo MakeOperation(std::string name, Fn fn, TypeSlots& slots, std::tupl
     using Seq = std::index_sequence_for<P...>;
     OperationInfo info;
     info.name = std::move(name);
-    info.isStatic = std::is_same_v<Owner, NoOwner>;
+    info.isStatic = kStaticOwner<Owner>;
     info.arity = sizeof...(P);
     info.returnsValue = !std::is_void_v<R>;
     auto prototype = std::make_shared<const Pack>(Arg<P>(slots)...);
@@ -239,8 +267,13 @@ OperationInfo MakeMemberOperation(std::string name, Fn fn, TypeSlots& slots) {
 template <class Fn>
 OperationInfo MakeStaticOperation(std::string name, Fn fn, TypeSlots& slots) {
     using Sig = Signature<Fn>;
-    return MakeOperation<NoOwner, void, typename Sig::Return>(std::move(name), std::move(fn), slots,
-                                                              static_cast<typename Sig::Args*>(nullptr));
+    using Args = typename Sig::Args;
+    if constexpr (kTakesEngine<Args>)
+        return MakeOperation<EngineOwner, Engine&, typename Sig::Return>(
+            std::move(name), std::move(fn), slots, static_cast<typename DropFirst<Args>::type*>(nullptr));
+    else
+        return MakeOperation<NoOwner, void, typename Sig::Return>(std::move(name), std::move(fn), slots,
+                                                                  static_cast<Args*>(nullptr));
 }
 
 // A data member of a component or record.
@@ -272,20 +305,21 @@ FieldInfo MakeDataField(std::string name, M C::*member, TypeSlots& slots) {
     return f;
 }
 
-// A property from a getter and an optional setter. Owner NoOwner: static (getter() and setter(value)).
+// A property from a getter and an optional setter. The owner's object (the component, or the engine for a static
+// property that takes one) comes first to both; NoOwner: a static property of getter() and setter(value).
 template <class Owner, class Get, class Set>
 FieldInfo MakeProperty(std::string name, Get get, Set set, TypeSlots& slots) {
-    constexpr bool kStatic = std::is_same_v<Owner, NoOwner>;
+    constexpr bool kNoSelf = std::is_same_v<Owner, NoOwner>;
     constexpr bool kHasSetter = !std::is_same_v<Set, std::nullptr_t>;
     using GetSig = Signature<Get>;
     using Value = std::remove_cvref_t<typename GetSig::Return>;
     Codec<Value> getCodec(slots);
     FieldInfo f;
     f.name = std::move(name);
-    f.isStatic = kStatic;
+    f.isStatic = kStaticOwner<Owner>;
     f.readOnly = !kHasSetter;
     f.get = [get, getCodec](const void* self) {
-        if constexpr (kStatic) {
+        if constexpr (kNoSelf) {
             (void)self;
             return getCodec.Write(std::invoke(get));
         } else {
@@ -299,15 +333,16 @@ FieldInfo MakeProperty(std::string name, Get get, Set set, TypeSlots& slots) {
         };
     } else {
         using SetArgs = typename Signature<Set>::Args;
-        constexpr size_t kValueIndex = kStatic ? 0 : 1;
-        static_assert(std::tuple_size_v<SetArgs> == kValueIndex + 1, "a setter takes its object (unless static) and the value");
+        constexpr size_t kValueIndex = kNoSelf ? 0 : 1;
+        static_assert(std::tuple_size_v<SetArgs> == kValueIndex + 1,
+                      "a setter takes its object (the component, or the engine when the getter takes one) and the value");
         using SetValue = std::remove_cvref_t<std::tuple_element_t<kValueIndex, SetArgs>>;
         Codec<SetValue> setCodec(slots);
         f.set = [get, set, setCodec](void* self, const nlohmann::json& value, const ConvertContext& ctx,
                                      ConvertError& error) {
             SetValue next{};
-            if (ctx.checking() || (!kStatic && !self)) return setCodec.Read(value, next, ctx, error);
-            if constexpr (kStatic) {
+            if (ctx.checking() || (!kNoSelf && !self)) return setCodec.Read(value, next, ctx, error);
+            if constexpr (kNoSelf) {
                 if constexpr (std::is_same_v<SetValue, Value>) next = std::invoke(get);
                 if (!setCodec.Read(value, next, ctx, error)) return false;
                 std::invoke(set, std::move(next));
@@ -324,24 +359,39 @@ FieldInfo MakeProperty(std::string name, Get get, Set set, TypeSlots& slots) {
     return f;
 }
 
-template <class Var>
-FieldInfo MakeStaticField(std::string name, Var* variable, TypeSlots& slots) {
-    using Value = std::remove_const_t<Var>;
+// A static property: EngineOwner when the getter takes the engine, NoOwner when it takes nothing.
+template <class Get, class Set>
+FieldInfo MakeStaticProperty(std::string name, Get get, Set set, TypeSlots& slots) {
+    if constexpr (kTakesEngine<typename Signature<Get>::Args>)
+        return MakeProperty<EngineOwner>(std::move(name), std::move(get), std::move(set), slots);
+    else
+        return MakeProperty<NoOwner>(std::move(name), std::move(get), std::move(set), slots);
+}
+
+// A static field: a member of the state struct S each engine keeps (Engine::Shared<S>()).
+template <class S, class M>
+FieldInfo MakeStaticField(std::string name, M S::*member, TypeSlots& slots) {
+    using Value = std::remove_const_t<M>;
     Codec<Value> codec(slots);
     FieldInfo f;
     f.name = std::move(name);
     f.isStatic = true;
-    f.readOnly = std::is_const_v<Var>;
-    f.get = [variable, codec](const void*) { return codec.Write(*variable); };
-    if constexpr (std::is_const_v<Var>) {
+    f.readOnly = std::is_const_v<M>;
+    f.get = [member, codec](const void* self) { return codec.Write(EngineOwner::From(self)->template Shared<S>().*member); };
+    if constexpr (std::is_const_v<M>) {
         f.set = [](void*, const nlohmann::json&, const ConvertContext&, ConvertError& error) {
             return error.Fail("is read-only");
         };
     } else {
-        f.set = [variable, codec](void*, const nlohmann::json& value, const ConvertContext& ctx, ConvertError& error) {
-            Value next = *variable;
+        f.set = [member, codec](void* self, const nlohmann::json& value, const ConvertContext& ctx, ConvertError& error) {
+            if (ctx.checking() || !self) {
+                Value scratch{};
+                return codec.Read(value, scratch, ctx, error);
+            }
+            M& field = EngineOwner::From(self)->template Shared<S>().*member;
+            Value next = field;
             if (!codec.Read(value, next, ctx, error)) return false;
-            if (!ctx.checking()) *variable = std::move(next);
+            field = std::move(next);
             return true;
         };
     }
@@ -385,17 +435,19 @@ public:
         return AddOperation(info_.operations, detail::MakeMemberOperation<void, Fn, T>(std::move(name), std::move(fn), slots_));
     }
 
-    template <class Var>
-    TypeBuilder& StaticField(std::string name, Var* variable) {
-        return AddStatic(detail::MakeStaticField(std::move(name), variable, slots_));
+    // A member of the state struct S that each engine keeps for this type.
+    template <class S, class M>
+    TypeBuilder& StaticField(std::string name, M S::*member) {
+        static_assert(!std::is_function_v<M>, "StaticField takes a data member of a state struct");
+        return AddStatic(detail::MakeStaticField(std::move(name), member, slots_));
     }
     template <class Get, class Set>
     TypeBuilder& StaticProperty(std::string name, Get get, Set set) {
-        return AddStatic(detail::MakeProperty<detail::NoOwner>(std::move(name), std::move(get), std::move(set), slots_));
+        return AddStatic(detail::MakeStaticProperty(std::move(name), std::move(get), std::move(set), slots_));
     }
     template <class Get>
     TypeBuilder& StaticProperty(std::string name, Get get) {
-        return AddStatic(detail::MakeProperty<detail::NoOwner>(std::move(name), std::move(get), nullptr, slots_));
+        return AddStatic(detail::MakeStaticProperty(std::move(name), std::move(get), nullptr, slots_));
     }
     template <class Fn>
     TypeBuilder& StaticOperation(std::string name, Fn fn) {

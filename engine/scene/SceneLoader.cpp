@@ -1,14 +1,14 @@
 #include "engine/scene/SceneLoader.h"
 
-#include <fstream>
 #include <memory>
-#include <sstream>
-#include <system_error>
+#include <span>
 #include <unordered_map>
 #include <vector>
 
 #include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
+#include "engine/json/BoundedFile.h"
+#include "engine/json/JsonFields.h"
 #include "engine/json/ParseJson.h"
 #include "engine/reflect/Registry.h"
 
@@ -59,6 +59,37 @@ struct SceneDesc {
 
 const nlohmann::json kNoArguments = nlohmann::json::array();
 
+// --- the shape of each entry ---------------------------------------------------------------------------------------
+
+using Type = JsonType;
+
+constexpr JsonField kSceneFields[] = {{.name = "objects", .type = Type::Array, .required = true}};
+
+constexpr JsonField kObjectFields[] = {
+    {.name = "name", .type = Type::String, .required = true, .nonEmpty = true},
+    {.name = "active", .type = Type::Boolean},
+    {.name = "position"},
+    {.name = "rotation"},
+    {.name = "scale"},
+    {.name = "components", .type = Type::Array},
+    {.name = "children", .type = Type::Array},
+};
+
+constexpr JsonField kComponentFields[] = {
+    {.name = "type", .type = Type::String, .required = true, .expected = "a component type name"},
+    {.name = "enabled", .type = Type::Boolean},
+    {.name = "fields", .type = Type::Object, .expected = "an object of field values by name"},
+    {.name = "bindings", .type = Type::Object, .expected = "an object of call lists by name"},
+};
+
+constexpr JsonField kBindingFields[] = {
+    {.name = "target", .type = Type::String, .nonEmpty = true, .expected = "an object path"},
+    {.name = "component", .type = Type::String, .required = true, .expected = "a component type name"},
+    {.name = "method", .type = Type::String, .required = true, .expected = "an operation name"},
+    {.name = "args", .type = Type::Array},
+    {.name = "event", .type = Type::String, .nonEmpty = true, .expected = "the name of the event that makes the call"},
+};
+
 // A walk over a kept-across-loads root by path, for references to objects that outlive scene loads.
 SceneObject* FindKept(const Engine* live, std::string_view path) {
     if (!live || path.size() < 2 || path[0] != '/') return nullptr;
@@ -96,11 +127,8 @@ public:
 
     bool Scene(const nlohmann::json& root) {
         if (!root.is_object()) return Fail("", "a scene is an object with \"objects\"");
-        for (const auto& [key, value] : root.items())
-            if (key != "objects") return Fail("", "unknown key \"" + key + "\"");
-        auto objects = root.find("objects");
-        if (objects == root.end() || !objects->is_array()) return Fail("", "\"objects\" must be an array");
-        return Objects(*objects, "objects", "", scene_.roots);
+        if (!Shape(root, kSceneFields, "")) return false;
+        return Objects(root["objects"], "objects", "", scene_.roots);
     }
 
     const std::string& error() const { return error_; }
@@ -109,6 +137,11 @@ private:
     bool Fail(const std::string& where, std::string message) {
         error_ = where.empty() ? std::move(message) : where + ": " + message;
         return false;
+    }
+
+    bool Shape(const nlohmann::json& in, std::span<const JsonField> fields, const std::string& where) {
+        std::string problem = CheckJsonFields(in, fields);
+        return problem.empty() || Fail(where, std::move(problem));
     }
 
     bool Objects(const nlohmann::json& list, const std::string& where, const std::string& parentPath,
@@ -123,22 +156,14 @@ private:
 
     bool Object(const nlohmann::json& in, std::string where, const std::string& parentPath, ObjectDesc& out) {
         if (!in.is_object()) return Fail(where, "an object entry must be a JSON object");
-        static constexpr std::string_view kKeys[] = {"name", "active", "position", "rotation", "scale",
-                                                     "components", "children"};
-        if (!KnownKeys(in, kKeys, where)) return false;
-        auto name = in.find("name");
-        if (name == in.end() || !name->is_string() || name->get_ref<const std::string&>().empty())
-            return Fail(where, "\"name\" must be a non-empty string");
-        out.name = name->get<std::string>();
+        if (!Shape(in, kObjectFields, where)) return false;
+        out.name = in["name"].get<std::string>();
         if (out.name.find('/') != std::string::npos) return Fail(where, "the name \"" + out.name + "\" contains '/'");
         out.path = parentPath + "/" + out.name;
         out.where = where;
         scene_.byPath.emplace(out.path, &out);
 
-        if (auto active = in.find("active"); active != in.end()) {
-            if (!active->is_boolean()) return Fail(where, "\"active\" must be true or false");
-            out.active = active->get<bool>();
-        }
+        if (auto active = in.find("active"); active != in.end()) out.active = active->get<bool>();
         struct Transform {
             const char* key;
             Vec3 ObjectDesc::*member;
@@ -152,7 +177,6 @@ private:
             if (!ReadVec3(*value, out.*t.member, e)) return Fail(where, "\"" + std::string(t.key) + "\": " + e.message);
         }
         if (auto components = in.find("components"); components != in.end()) {
-            if (!components->is_array()) return Fail(where, "\"components\" must be an array");
             out.components.reserve(components->size());
             for (size_t i = 0; i < components->size(); ++i) {
                 out.components.emplace_back();
@@ -161,18 +185,7 @@ private:
             }
         }
         if (auto children = in.find("children"); children != in.end()) {
-            if (!children->is_array()) return Fail(where, "\"children\" must be an array");
             if (!Objects(*children, where + ".children", out.path, out.children)) return false;
-        }
-        return true;
-    }
-
-    template <size_t N>
-    bool KnownKeys(const nlohmann::json& in, const std::string_view (&keys)[N], const std::string& where) {
-        for (const auto& [key, value] : in.items()) {
-            bool known = false;
-            for (std::string_view k : keys) known |= key == k;
-            if (!known) return Fail(where, "unknown key \"" + key + "\"");
         }
         return true;
     }
@@ -180,20 +193,13 @@ private:
     bool ReadComponent(const nlohmann::json& in, std::string where, ComponentDesc& out) {
         out.where = where;
         if (!in.is_object()) return Fail(where, "a component entry must be a JSON object");
-        static constexpr std::string_view kKeys[] = {"type", "enabled", "fields", "bindings"};
-        if (!KnownKeys(in, kKeys, where)) return false;
-        auto type = in.find("type");
-        if (type == in.end() || !type->is_string()) return Fail(where, "\"type\" must be a component type name");
-        const std::string& typeName = type->get_ref<const std::string&>();
+        if (!Shape(in, kComponentFields, where)) return false;
+        const std::string& typeName = in["type"].get_ref<const std::string&>();
         out.type = registry_.Find(typeName);
         if (!out.type) return Fail(where, "unknown component type \"" + typeName + "\"");
         if (!out.type->factory) return Fail(where, "component type " + typeName + " cannot be made (it is abstract)");
-        if (auto enabled = in.find("enabled"); enabled != in.end()) {
-            if (!enabled->is_boolean()) return Fail(where, "\"enabled\" must be true or false");
-            out.enabled = enabled->get<bool>();
-        }
+        if (auto enabled = in.find("enabled"); enabled != in.end()) out.enabled = enabled->get<bool>();
         if (auto fields = in.find("fields"); fields != in.end()) {
-            if (!fields->is_object()) return Fail(where, "\"fields\" must be an object of field values by name");
             for (const auto& [key, value] : fields->items()) {
                 const FieldInfo* field = out.type->FindField(key);
                 if (!field) return Fail(where, "unknown field \"" + key + "\" of " + typeName);
@@ -202,7 +208,6 @@ private:
             }
         }
         if (auto bindings = in.find("bindings"); bindings != in.end()) {
-            if (!bindings->is_object()) return Fail(where, "\"bindings\" must be an object of call lists by name");
             for (const auto& [key, list] : bindings->items()) {
                 const BindingSlot* slot = out.type->FindBinding(key);
                 if (!slot) return Fail(where, "unknown binding \"" + key + "\" of " + typeName);
@@ -222,20 +227,13 @@ private:
         out.where = where;
         out.slot = &slot;
         if (!in.is_object()) return Fail(where, "a binding is an object {target, component, method, args}");
-        static constexpr std::string_view kKeys[] = {"target", "component", "method", "args", "event"};
-        if (!KnownKeys(in, kKeys, where)) return false;
-        auto component = in.find("component");
-        auto method = in.find("method");
-        if (component == in.end() || !component->is_string()) return Fail(where, "\"component\" must be a type name");
-        if (method == in.end() || !method->is_string()) return Fail(where, "\"method\" must be an operation name");
-        const std::string& typeName = component->get_ref<const std::string&>();
-        const std::string& methodName = method->get_ref<const std::string&>();
+        if (!Shape(in, kBindingFields, where)) return false;
+        const std::string& typeName = in["component"].get_ref<const std::string&>();
+        const std::string& methodName = in["method"].get_ref<const std::string&>();
         out.type = registry_.Find(typeName);
         if (!out.type) return Fail(where, "unknown component type \"" + typeName + "\"");
         if (auto target = in.find("target"); target != in.end()) {
-            if (!target->is_string()) return Fail(where, "\"target\" must be an object path");
             out.target = target->get<std::string>();
-            if (out.target.empty()) return Fail(where, "\"target\" must be an object path");
             out.operation = out.type->FindOperation(methodName);
             if (!out.operation)
                 return Fail(where, typeName + " has no operation \"" + methodName + "\"" +
@@ -247,14 +245,11 @@ private:
                                        (out.type->FindOperation(methodName) ? " (it needs a \"target\")" : ""));
         }
         out.args = &kNoArguments;
-        if (auto args = in.find("args"); args != in.end()) {
-            if (!args->is_array()) return Fail(where, "\"args\" must be an array");
-            out.args = &*args;
-        }
+        if (auto args = in.find("args"); args != in.end()) out.args = &*args;
         auto event = in.find("event");
         if (slot.eventNamed) {
-            if (event == in.end() || !event->is_string() || event->get_ref<const std::string&>().empty())
-                return Fail(where, "\"event\" must name the event that makes the call");
+            if (event == in.end())
+                return Fail(where, MissingFieldProblem("event") + ": an event binding names the event that makes the call");
             out.event = event->get<std::string>();
         } else if (event != in.end()) {
             return Fail(where, "\"event\" is only for event bindings, and " + slot.name + " is not one");
@@ -473,24 +468,13 @@ SceneLoader::BuildStep SceneLoader::PrepareText(std::string_view text, std::stri
 
 SceneLoader::BuildStep SceneLoader::Prepare(const std::filesystem::path& file, std::string_view label,
                                             const Engine* live, std::string* error) const {
-    std::error_code ec;
-    const auto size = std::filesystem::file_size(file, ec);
-    if (ec) {
-        if (error) *error = Located(label, "cannot be read (" + ec.message() + ")");
+    std::string message;
+    const std::optional<std::string> text = ReadBoundedFile(file, kMaxFileBytes, &message);
+    if (!text) {
+        if (error) *error = Located(label, message);
         return {};
     }
-    if (size > kMaxFileBytes) {
-        if (error) *error = Located(label, "is " + std::to_string(size) + " bytes, more than a scene may be");
-        return {};
-    }
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (!in && !in.eof()) {
-        if (error) *error = Located(label, "cannot be read");
-        return {};
-    }
-    return PrepareText(text.str(), label, live, error);
+    return PrepareText(*text, label, live, error);
 }
 
 bool SceneLoader::Load(Engine& engine, const std::filesystem::path& file, std::string_view label,

@@ -1,49 +1,14 @@
 #include "engine/text/ArabicShaper.h"
 
-#include <fribidi.h>
-
-#include <climits>
-#include <vector>
-
-#include "engine/reflect/Utf8.h"
-#include "engine/text/Utf16.h"
+#include "engine/text/BidiLine.h"
+#include "engine/text/Utf8.h"
 
 namespace engine {
 namespace {
 
-// FriBidi leaves this zero-width filler where a lam-alef pair became one ligature; it must not reach the renderer,
-// which would draw it as a gap or a box.
-constexpr char32_t kLigatureFiller = 0xFEFF;
-
 bool IsArabicMark(char32_t c) {
     return (c >= 0x0610 && c <= 0x061A) || (c >= 0x064B && c <= 0x065F) || c == 0x0670 ||
            (c >= 0x06D6 && c <= 0x06ED);
-}
-
-std::vector<FriBidiChar> CodePoints(const std::u16string& units) {
-    std::vector<FriBidiChar> out;
-    out.reserve(units.size());
-    for (size_t i = 0; i < units.size(); ++i) {
-        char32_t c = units[i];
-        // Well-formed after the conversion, so a high surrogate is always followed by its low one.
-        if (c >= 0xD800 && c <= 0xDBFF && i + 1 < units.size())
-            c = 0x10000 + ((c - 0xD800) << 10) + (units[++i] - 0xDC00);
-        out.push_back(c);
-    }
-    return out;
-}
-
-// One line through the bidirectional algorithm with Arabic joining and ligatures. `direction` comes in as the
-// requested base direction and goes out as the resolved one.
-bool ShapeLine(const std::vector<FriBidiChar>& line, FriBidiParType& direction, std::string& out) {
-    if (line.empty()) return true;
-    std::vector<FriBidiChar> visual(line.size());
-    if (fribidi_log2vis(line.data(), static_cast<FriBidiStrIndex>(line.size()), &direction, visual.data(), nullptr,
-                        nullptr, nullptr) == 0)
-        return false;
-    for (FriBidiChar c : visual)
-        if (c != kLigatureFiller) utf8::Append(out, c);
-    return true;
 }
 
 }  // namespace
@@ -51,33 +16,27 @@ bool ShapeLine(const std::vector<FriBidiChar>& line, FriBidiParType& direction, 
 std::optional<std::string> ShapeArabic(std::string_view logical, const ArabicShapeOptions& options,
                                        std::string* error) {
     std::string why;
-    std::optional<std::u16string> units = Utf8ToUtf16(logical, &why);
-    if (!units) {
+    const std::optional<std::u32string> codePoints = utf8::Decode(logical, &why);
+    if (!codePoints) {
         if (error) *error = "cannot shape text: " + why;
         return std::nullopt;
     }
-    if (units->size() > static_cast<size_t>(INT_MAX)) {
-        if (error) *error = "cannot shape text: it is too long";
-        return std::nullopt;
-    }
-
     std::string out;
     out.reserve(logical.size() + logical.size() / 2);
-    // The first line finds its own direction; a later line without a letter of either direction keeps the one
-    // before it, as the lines of one paragraph would.
-    FriBidiParType direction = FRIBIDI_PAR_ON;
-    std::vector<FriBidiChar> line;
+    std::optional<bidi::Direction> direction;
+    std::u32string line;
     auto flush = [&]() {
-        if (!ShapeLine(line, direction, out)) return false;
-        if (!line.empty()) direction = FRIBIDI_IS_RTL(direction) ? FRIBIDI_PAR_WRTL : FRIBIDI_PAR_WLTR;
+        const std::optional<std::u32string> visual = bidi::ShapeLine(line, direction);
+        if (!visual) return false;
+        for (char32_t c : *visual) utf8::Append(out, c);
         line.clear();
         return true;
     };
     bool shaped = true;
-    for (FriBidiChar c : CodePoints(*units)) {
-        if (c == U'\n') {
+    for (char32_t c : *codePoints) {
+        if (bidi::EndsLine(c)) {
             if (!(shaped = flush())) break;
-            out += '\n';
+            utf8::Append(out, c);
             continue;
         }
         if (options.hideDiacritics && IsArabicMark(c)) continue;

@@ -4,7 +4,8 @@
 // the characters put in visual order by the Unicode bidirectional algorithm (FriBidi). Numbers keep their reading
 // order inside right-to-left text ("عمري 25" draws "25" left to right), and left-to-right words stay readable.
 //
-// Each line (split at '\n') is reordered on its own, so lines keep their order from top to bottom. Wrapping a long
+// Each line (split at '\n' and the other paragraph separators, kept as they are) is reordered on its own, so lines keep
+// their order from top to bottom. Wrapping a long
 // line into several is the renderer's business and is not done here.
 #include <optional>
 #include <string>

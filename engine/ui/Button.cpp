@@ -12,11 +12,14 @@ bool Button::IsInteractable() const {
 }
 
 void Button::Click() {
-    if (!IsInteractable()) return;
+    if (IsInteractable()) RunListeners();
+}
+
+void Button::RunListeners() {
     // Indexes: a listener may bind another call, which then runs from the next click on.
     for (size_t i = 0, n = bound_.size(); i < n; ++i) {
         std::string error;
-        if (!bound_[i].Run(&error)) engine().log().Error("Button " + object().path() + ": " + error);
+        if (!bound_[i].Run(engine(), &error)) engine().log().Error("Button " + object().path() + ": " + error);
     }
     clicked.Raise();
 }

@@ -1,7 +1,8 @@
 #pragma once
 // A clickable button. Its click listeners are the calls bound in the scene file ("onClick"), then those added at run
 // time to `clicked`. A click runs them only while the button is interactable: its own flag, active and enabled, and
-// no canvas group above it forbidding interaction.
+// no canvas group above it forbidding interaction. Code that presses a button for the player (the game emptying the
+// answer slots) runs the same listeners through RunListeners, which does not ask.
 #include <string_view>
 #include <vector>
 
@@ -21,8 +22,11 @@ public:
     bool interactable = true;
     Event<> clicked;  // listeners added at run time
 
-    // Runs the listeners as a click would (so nothing happens while the button is not interactable).
+    // The player's click: RunListeners, only while the button is interactable.
     void Click();
+    // Every listener, bound ones first, whether or not the button is interactable; a bound call that fails is one
+    // error line and the rest still run.
+    void RunListeners();
     bool IsInteractable() const;
 
     void AddBoundListener(BoundCall call) { bound_.push_back(std::move(call)); }

@@ -1,23 +1,10 @@
 #include "engine/ui/TextInput.h"
 
 #include "engine/reflect/Registry.h"
+#include "engine/text/Utf8.h"
 #include "engine/ui/CanvasGroup.h"
 
 namespace engine {
-
-namespace {
-// Keeps the first `limit` characters of a UTF-8 text, cutting only between whole characters.
-void CutToCharacters(std::string& text, size_t limit) {
-    size_t count = 0;
-    for (size_t i = 0; i < text.size(); ++i) {
-        if ((static_cast<unsigned char>(text[i]) & 0xC0) == 0x80) continue;
-        if (count++ == limit) {
-            text.resize(i);
-            return;
-        }
-    }
-}
-}  // namespace
 
 void TextInput::SetText(std::string value) {
     if (value == text_) return;
@@ -27,7 +14,7 @@ void TextInput::SetText(std::string value) {
 
 bool TextInput::Type(std::string value) {
     if (!interactable || !IsActiveAndEnabled() || !CanvasGroup::AllowsInteraction(object())) return false;
-    if (characterLimit > 0) CutToCharacters(value, static_cast<size_t>(characterLimit));
+    if (characterLimit > 0) value.resize(utf8::CutToCharacters(value, static_cast<size_t>(characterLimit)).size());
     SetText(std::move(value));
     return true;
 }

@@ -7,10 +7,9 @@ namespace game {
 
 namespace {
 
-// The analytics service of the running game; null when no engine or no services exist (nothing to report to).
-services::Analytics* CurrentAnalytics() {
-    const engine::Engine* engine = engine::Engine::Current();
-    const GameServices* services = engine ? GameServices::Of(*engine) : nullptr;
+// The analytics service of the engine's game; null when it has no services (nothing to report to).
+services::Analytics* AnalyticsOf(const engine::Engine& engine) {
+    const GameServices* services = GameServices::Of(engine);
     return services ? &services->analytics() : nullptr;
 }
 
@@ -22,18 +21,18 @@ std::string GA_EventsManager::ReportEventName(int levelIndex) {
     return "Level Reported: " + std::to_string(levelIndex);
 }
 
-void GA_EventsManager::OnWinLevel(int levelIndex) {
-    if (services::Analytics* analytics = CurrentAnalytics())
+void GA_EventsManager::OnWinLevel(engine::Engine& engine, int levelIndex) {
+    if (services::Analytics* analytics = AnalyticsOf(engine))
         analytics->ProgressionEvent(services::ProgressionStatus::Complete, WinEventName(levelIndex));
 }
 
-void GA_EventsManager::OnLoseLevel(int levelIndex) {
-    if (services::Analytics* analytics = CurrentAnalytics())
+void GA_EventsManager::OnLoseLevel(engine::Engine& engine, int levelIndex) {
+    if (services::Analytics* analytics = AnalyticsOf(engine))
         analytics->ProgressionEvent(services::ProgressionStatus::Fail, LoseEventName(levelIndex));
 }
 
-void GA_EventsManager::ReportLevel(int levelIndex) {
-    if (services::Analytics* analytics = CurrentAnalytics()) analytics->CustomEvent(ReportEventName(levelIndex));
+void GA_EventsManager::ReportLevel(engine::Engine& engine, int levelIndex) {
+    if (services::Analytics* analytics = AnalyticsOf(engine)) analytics->CustomEvent(ReportEventName(levelIndex));
 }
 
 void GA_EventsManager::OnStart() {

@@ -5,7 +5,7 @@
 //   reported  custom event,                "Level Reported: 12"
 // where 12 is the puzzle's catalogue index. The service is initialised when the component starts. The reports are
 // static, so the round and the screens call them without a reference; they go to the analytics service of the
-// current engine's GameServices (nothing is sent when there is none, and nothing comes back either way).
+// given engine's GameServices (nothing is sent when there is none, and nothing comes back either way).
 #include <string>
 #include <string_view>
 
@@ -17,9 +17,9 @@ class GA_EventsManager : public engine::Component {
 public:
     static constexpr std::string_view kTypeName = "GA_EventsManager";
 
-    static void OnWinLevel(int levelIndex);
-    static void OnLoseLevel(int levelIndex);
-    static void ReportLevel(int levelIndex);
+    static void OnWinLevel(engine::Engine& engine, int levelIndex);
+    static void OnLoseLevel(engine::Engine& engine, int levelIndex);
+    static void ReportLevel(engine::Engine& engine, int levelIndex);
 
     // The event texts, for the reports and their tests.
     static std::string WinEventName(int levelIndex);

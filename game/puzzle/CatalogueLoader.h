@@ -5,11 +5,16 @@
 //   assets/levels.json: entry 12 ("قططططططططط"): correctName has 11 letters; at most 10 fit the answer row
 // Entries are numbered from 0, as their catalogue index.
 //
-// Rules: a non-empty array of objects; each has `correctName` (1 to 10 letters, each an Arabic letter U+0621-U+064A
-// other than the tatweel U+0640) and `level` (0 to 999, since played entries sort 1000 higher); fields have their
-// record's types; no unknown keys (a misspelt key would silently keep a default); `spriteName` is a plain name, not a
-// path; no entry repeats an earlier one (entries are found by searching the list). Missing `correctMessage` and
-// `wrongMessage` keep "Correct Message" and "Wrong Message", a missing `spriteName` is "".
+// Rules: a non-empty array of objects; each has a `spriteName` (a plain picture name under "Images/", not a path),
+// a `correctName` of 1 to 10 letters and a `level` from 0 to 999 (played entries sort 1000 higher); fields have their
+// record's types; no unknown keys (a misspelt key would silently keep a default). Missing `correctMessage` and
+// `wrongMessage` keep "Correct Message" and "Wrong Message". Equal entries are two puzzles: the game keeps the position
+// of the entry it plays and never searches for it.
+//
+// An answer letter is one UTF-16 code unit, shown alone on a key and in a slot. The Arabic letters U+0621-U+064A
+// (other than the tatweel) are what answers are made of; any other character a key can show (a Latin letter, say)
+// is still a key like the others, and is told in one info line on the log when the catalogue is taken. What no key
+// can show refuses the catalogue: a combining mark, a space or control character, half of a surrogate pair.
 #include <cstddef>
 #include <filesystem>
 #include <optional>
@@ -21,6 +26,10 @@
 
 #include "game/puzzle/Level.h"
 
+namespace engine {
+class Log;
+}
+
 namespace game {
 
 inline constexpr size_t kMaxAnswerLetters = 10;
@@ -30,16 +39,20 @@ inline constexpr size_t kMaxCatalogueBytes = 4 << 20;
 
 using Catalogue = std::vector<Level>;
 
-// `label` names the source in messages ("assets/levels.json"). nullopt with one line in *error when refused.
+// `label` names the source in messages ("assets/levels.json"). nullopt with one line in *error when refused; the
+// info lines of a taken catalogue go to `log` when one is given.
 std::optional<Catalogue> LoadCatalogueFile(const std::filesystem::path& file, std::string_view label,
-                                           std::string* error);
-std::optional<Catalogue> LoadCatalogueText(std::string_view text, std::string_view label, std::string* error);
-std::optional<Catalogue> LoadCatalogueJson(const nlohmann::json& value, std::string_view label, std::string* error);
+                                           std::string* error, engine::Log* log = nullptr);
+std::optional<Catalogue> LoadCatalogueText(std::string_view text, std::string_view label, std::string* error,
+                                           engine::Log* log = nullptr);
+std::optional<Catalogue> LoadCatalogueJson(const nlohmann::json& value, std::string_view label, std::string* error,
+                                           engine::Log* log = nullptr);
 
-// The same value rules for records already in memory (levels authored in a scene): false with one line in *error.
-bool CheckCatalogue(const Catalogue& levels, std::string_view label, std::string* error);
+// The same rules for records already in memory (levels authored in a scene): false with one line in *error.
+bool CheckCatalogue(const Catalogue& levels, std::string_view label, std::string* error, engine::Log* log = nullptr);
 
-// The rule a single answer breaks, or "" when it is a valid answer.
-std::string CheckAnswer(std::string_view correctName);
+// The rule a single answer breaks, or "" when a round can play it; a letter outside the Arabic ones adds a note
+// ("correctName letter 3 is U+0041 \"A\", ...") to *notes.
+std::string CheckAnswer(std::string_view correctName, std::vector<std::string>* notes = nullptr);
 
 }  // namespace game

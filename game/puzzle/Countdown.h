@@ -2,6 +2,7 @@
 // The round's countdown: how long it is for the player's progress, and how full the bar shows it.
 #include <array>
 #include <cstddef>
+#include <cstdint>
 
 namespace game {
 

@@ -1,6 +1,6 @@
 #include "game/puzzle/Level.h"
 
-#include "engine/text/Utf16.h"
+#include "engine/text/Utf8.h"
 #include "game/puzzle/ImageResources.h"
 
 namespace game {

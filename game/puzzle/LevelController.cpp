@@ -4,9 +4,8 @@
 #include <span>
 
 #include "engine/core/Engine.h"
-#include "engine/reflect/Utf8.h"
 #include "engine/routine/Wait.h"
-#include "engine/text/Utf16.h"
+#include "engine/text/Utf8.h"
 #include "engine/ui/RectTransform.h"
 #include "game/GameServices.h"
 #include "game/online/GA_EventsManager.h"
@@ -15,6 +14,7 @@
 #include "game/puzzle/KeyboardLetters.h"
 #include "game/puzzle/LevelDataManager.h"
 #include "game/puzzle/PuzzleChoice.h"
+#include "game/save/Coins.h"
 #include "game/save/SaveDataManager.h"
 #include "game/store/AdvertisementManager.h"
 #include "game/store/SpecialOfferManager.h"
@@ -31,27 +31,16 @@ constexpr std::string_view kBounceTrigger = "Bounce";
 constexpr std::string_view kShowParameter = "Show";
 constexpr char16_t kTakenBack = u'.';
 
-// What a tap does: the listeners bound in the scene, then those added at run time, whether or not the button takes
-// clicks right now (the emptying routine taps slots for the player).
-void RunTapEvent(engine::Button& button) {
-    for (const engine::BoundCall& call : button.boundListeners()) {
-        std::string error;
-        if (!call.Run(&error)) button.engine().log().Error("Button " + button.object().path() + ": " + error);
-    }
-    button.clicked.Raise();
-}
-
 }  // namespace
 
 // --- lifecycle
 
-void LevelController::OnCreated() { instance_ = handleAs<LevelController>(); }
+void LevelController::OnCreated() { PublishInstance(); }
 
 void LevelController::OnStart() {
-    gameStart_ = GameManager::OnGameStart.Add([self = handleAs<LevelController>()] {
+    gameStart_ = GameManager::Static(engine()).OnGameStart.Add([self = handleAs<LevelController>()] {
         if (LevelController* controller = self.Get()) controller->PlayGame();
     });
-    subscribedToGameStart_ = true;
 
     // A layout that misses a reference would fail quietly in the middle of a round; say so once, up front.
     std::string missing;
@@ -76,10 +65,9 @@ void LevelController::OnStart() {
 void LevelController::OnFrame() { ManageTimer(); }
 
 void LevelController::OnDestroyed() {
-    if (subscribedToGameStart_) GameManager::OnGameStart.Remove(gameStart_);
-    subscribedToGameStart_ = false;
+    gameStart_.Reset();
     RemoveTapHandlers();
-    if (instance_.Get() == this) instance_.Reset();
+    RetractInstance();
 }
 
 // --- rounds
@@ -90,9 +78,9 @@ void LevelController::LoadRandomLevel() {
     const auto noRound = [this] {
         // Nothing was set up, so nothing may count down: the play control has already marked the game as running.
         // A round still in progress (a replaced question) simply goes on.
-        if (!roundInProgress_) GameManager::IsGameRunning = false;
+        if (!roundInProgress_) GameManager::Static(engine()).IsGameRunning = false;
     };
-    const LevelDataManager* catalogue = LevelDataManager::Instance();
+    const LevelDataManager* catalogue = LevelDataManager::Instance(engine());
     if (!catalogue || catalogue->levels.empty()) {
         engine().log().Error(catalogue ? "No round can start: the level catalogue is empty"
                                        : "No round can start: the scene has no LevelDataManager");
@@ -115,7 +103,7 @@ void LevelController::LoadRandomLevel() {
 }
 
 void LevelController::StartLevel(int32_t index) {
-    const LevelDataManager* catalogue = LevelDataManager::Instance();
+    const LevelDataManager* catalogue = LevelDataManager::Instance(engine());
     const size_t size = catalogue ? catalogue->levels.size() : 0;
     if (index < 0 || static_cast<size_t>(index) >= size) {
         engine().log().Error("StartLevel: no puzzle at catalogue index " + std::to_string(index) + " (the catalogue has " +
@@ -131,7 +119,7 @@ void LevelController::StartLevel(int32_t index) {
     timer = initialTime;
     ToggleHelpingHand(false);
     OnLevelStart.Raise();
-    GameManager::IsGameRunning = true;
+    GameManager::Static(engine()).IsGameRunning = true;
     roundInProgress_ = true;
     if (GameServices* services = GameServices::Of(engine()))
         services->leaderboard().SubmitScore(kLevelsLeaderboard, static_cast<int64_t>(progress));
@@ -143,15 +131,15 @@ void LevelController::WinLevel() {
     if (!records) return;
     // The position played, never a search of the catalogue: equal entries are separate puzzles.
     const int64_t record = FindLevelRecord(*records, currentLevelIndex);
-    GA_EventsManager::OnWinLevel(currentLevelIndex);
+    GA_EventsManager::OnWinLevel(engine(), currentLevelIndex);
     if (record >= 0)
         (*records)[static_cast<size_t>(record)].wonLevel = true;
     else
         records->push_back({currentLevelIndex, true});
-    SaveDataManager::Instance()->SaveData().coins += kWinCoins;
+    ChangeCoins(SaveDataManager::Instance(engine())->SaveData(), kWinCoins);
     SaveNow();
 
-    if (UIManager* ui = UIManager::Instance()) {
+    if (UIManager* ui = UIManager::Instance(engine())) {
         ui->UpdateUI();
         ui->SetCoinsAddedValue(kWinCoins);
     }
@@ -163,9 +151,9 @@ void LevelController::WinLevel() {
 void LevelController::LoseLevel() {
     std::vector<LevelSaveData>* records = RecordsOfCurrentPuzzle("LoseLevel");
     if (!records) return;
-    if (const Database* database = Database::Instance())
+    if (const Database* database = Database::Instance(engine()))
         if (engine::AudioSource* source = database->timerEndSource.Get()) source->Play();
-    GA_EventsManager::OnLoseLevel(currentLevelIndex);
+    GA_EventsManager::OnLoseLevel(engine(), currentLevelIndex);
     if (FindLevelRecord(*records, currentLevelIndex) < 0) records->push_back({currentLevelIndex, false});
     SaveNow();
 
@@ -186,7 +174,7 @@ void LevelController::LoadAnotherQuestion() {
 void LevelController::TimerX3() { timer = initialTime * 3; }
 
 const Level* LevelController::CurrentLevel() const {
-    const LevelDataManager* catalogue = LevelDataManager::Instance();
+    const LevelDataManager* catalogue = LevelDataManager::Instance(engine());
     if (!catalogue || currentLevelIndex < 0 || static_cast<size_t>(currentLevelIndex) >= catalogue->levels.size())
         return nullptr;
     return &catalogue->levels[static_cast<size_t>(currentLevelIndex)];
@@ -194,8 +182,10 @@ const Level* LevelController::CurrentLevel() const {
 
 void LevelController::ManageTimer() {
     const engine::SceneObject* panel = tutorial.Get();
-    if ((panel && panel->activeSelf()) || !roundInProgress_ || !GameManager::IsGameRunning ||
-        GameManager::IsGamePaused || SpecialOfferManager::IsShowing || PopupManager::IsShowing)
+    if ((panel && panel->activeSelf()) || !roundInProgress_) return;
+    const GameManager::Statics& game = GameManager::Static(engine());
+    if (!game.IsGameRunning || game.IsGamePaused || SpecialOfferManager::Static(engine()).IsShowing ||
+        PopupManager::Static(engine()).IsShowing)
         return;
     timer = std::max(timer - static_cast<float>(engine().clock().deltaTime), 0.0f);
     const float fill = CountdownFill(timer, initialTime);
@@ -217,7 +207,7 @@ void LevelController::ShowTutorial() {
 void LevelController::ResetValues() { timer = initialTime; }
 
 std::vector<LevelSaveData>* LevelController::Records() const {
-    SaveDataManager* manager = SaveDataManager::Instance();
+    SaveDataManager* manager = SaveDataManager::Instance(engine());
     if (!manager) {
         engine().log().Error("LevelController: no SaveDataManager, so there is no progress to play from");
         return nullptr;
@@ -237,13 +227,13 @@ std::vector<LevelSaveData>* LevelController::RecordsOfCurrentPuzzle(std::string_
 
 void LevelController::EndRound() {
     ResetValues();
-    GameManager::IsGameRunning = false;
+    GameManager::Static(engine()).IsGameRunning = false;
     roundInProgress_ = false;
 }
 
 void LevelController::SaveNow() const {
     // The store reports a failed write itself and keeps the change for the next save.
-    if (SaveDataManager* manager = SaveDataManager::Instance()) manager->SaveNow();
+    if (SaveDataManager* manager = SaveDataManager::Instance(engine())) manager->SaveNow();
 }
 
 // --- the board
@@ -354,7 +344,8 @@ engine::Routine LevelController::ResetAllFilledCharactersAnimated() {
         if (!slot || !slot->activeSelf()) continue;
         engine::Button* button = slot->GetComponentInChildren<engine::Button>(true);
         if (!button || !button->object().activeSelf()) continue;
-        RunTapEvent(*button);
+        // The tap event itself, as the player's tap runs it, whatever the button's interactable state.
+        button->RunListeners();
         if (auto* sound = button->object().GetComponent<ButtonPlaySoundOnClick>()) sound->PlaySound();
         co_await engine::ScaledSecondsWait{kSlotEmptyingSeconds};
     }
@@ -401,17 +392,13 @@ void LevelController::SetTapHandler(engine::Button& button, std::function<void()
     auto it = std::find_if(tapHandlers_.begin(), tapHandlers_.end(),
                            [&](const TapHandler& h) { return h.button.Get() == &button; });
     if (it == tapHandlers_.end()) {
-        tapHandlers_.push_back({button.handleAs<engine::Button>(), 0});
+        tapHandlers_.push_back({button.handleAs<engine::Button>(), {}});
         it = std::prev(tapHandlers_.end());
     }
-    button.clicked.Remove(it->id);
-    it->id = button.clicked.Add(std::move(handler));
+    it->subscription.Reset();  // off before the new one goes on, so the button never holds both
+    it->subscription = button.clicked.Add(std::move(handler));
 }
 
-void LevelController::RemoveTapHandlers() {
-    for (const TapHandler& h : tapHandlers_)
-        if (engine::Button* button = h.button.Get()) button->clicked.Remove(h.id);
-    tapHandlers_.clear();
-}
+void LevelController::RemoveTapHandlers() { tapHandlers_.clear(); }
 
 }  // namespace game

@@ -23,7 +23,9 @@
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/SingleInstance.h"
 #include "engine/event/Event.h"
+#include "engine/event/Subscription.h"
 #include "engine/routine/Routine.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -38,7 +40,7 @@ class Registry;
 
 namespace game {
 
-class LevelController : public engine::Component {
+class LevelController : public engine::Component, public engine::SingleInstance<LevelController> {
 public:
     static constexpr std::string_view kTypeName = "LevelController";
     static constexpr float kBarHalf = 0.5f;               // below this fill the helping hand shows
@@ -47,9 +49,7 @@ public:
     static constexpr double kSlotEmptyingSeconds = 0.25;  // the pause after each slot the emptying routine clears
     static constexpr std::string_view kCatalogueFinished = "All levels are completed";
 
-    // The live controller: the one created last; null once it is gone.
-    static LevelController* Instance() { return instance_.Get(); }
-    static engine::Handle<LevelController> InstanceHandle() { return instance_; }
+    // Instance(engine): the one created last; null once it is gone.
 
     engine::Event<> OnLevelStart;  // a round has been set up
     engine::Event<> OnLevelWin;
@@ -106,10 +106,10 @@ protected:
 private:
     friend void RegisterPuzzleTypes(engine::Registry& registry);
 
-    // A run-time tap handler this controller added to a button, so it can take it off again.
+    // A run-time tap handler this controller added to a button; it comes off with the subscription.
     struct TapHandler {
         engine::Handle<engine::Button> button;
-        engine::Subscription id = 0;
+        engine::Subscription subscription;
     };
 
     void LoadRandomLevel();
@@ -137,11 +137,8 @@ private:
     // Makes the saved record durable now (see the header comment).
     void SaveNow() const;
 
-    static inline engine::Handle<LevelController> instance_;
-
     std::vector<TapHandler> tapHandlers_;
-    engine::Subscription gameStart_ = 0;
-    bool subscribedToGameStart_ = false;
+    engine::Subscription gameStart_;
     bool roundInProgress_ = false;
 };
 

@@ -8,21 +8,19 @@
 namespace game {
 
 void LevelDataManager::OnCreated() {
-    instance_ = handleAs<LevelDataManager>();
+    PublishInstance();
     if (const GameServices* services = GameServices::Of(engine()); services && services->catalogue()) {
         levels = *services->catalogue();  // checked when it was loaded
         return;
     }
     // Levels authored in the scene meet the same rules as the catalogue file, and are likewise taken whole or not at all.
     std::string error;
-    if (!CheckCatalogue(levels, object().path() + " levels", &error)) {
+    if (!CheckCatalogue(levels, object().path() + " levels", &error, &engine().log())) {
         engine().log().Error(error);
         levels.clear();
     }
 }
 
-void LevelDataManager::OnDestroyed() {
-    if (instance_.Get() == this) instance_.Reset();
-}
+void LevelDataManager::OnDestroyed() { RetractInstance(); }
 
 }  // namespace game

@@ -9,27 +9,22 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
+#include "engine/core/SingleInstance.h"
 #include "game/puzzle/Level.h"
 
 namespace game {
 
-class LevelDataManager : public engine::Component {
+class LevelDataManager : public engine::Component, public engine::SingleInstance<LevelDataManager> {
 public:
     static constexpr std::string_view kTypeName = "LevelDataManager";
 
-    // The live manager: the one created last, null when it is gone.
-    static LevelDataManager* Instance() { return instance_.Get(); }
-    static engine::Handle<LevelDataManager> InstanceHandle() { return instance_; }
+    // Instance(engine): the one created last, null when it is gone.
 
     std::vector<Level> levels;
 
 protected:
     void OnCreated() override;
     void OnDestroyed() override;
-
-private:
-    // The one static the game keeps: a weak reference, so it answers null once the manager is destroyed.
-    static inline engine::Handle<LevelDataManager> instance_;
 };
 
 }  // namespace game

@@ -3,6 +3,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "engine/core/Engine.h"
 #include "engine/reflect/Registry.h"
 #include "game/puzzle/LevelController.h"
 
@@ -55,7 +56,7 @@ void RegisterPuzzleTypes(engine::Registry& registry) {
         .Operation("ToggleHelpingHand", &C::ToggleHelpingHand)
         .Operation("ShowTutorial", &C::ShowTutorial)
         .Operation("ResetValues", &C::ResetValues)
-        .StaticProperty("Instance", [] { return C::InstanceHandle(); });
+        .StaticProperty("Instance", [](engine::Engine& e) { return C::InstanceHandle(e); });
 }
 
 }  // namespace game

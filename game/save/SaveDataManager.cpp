@@ -7,43 +7,41 @@
 #include "engine/json/RecordJson.h"
 #include "engine/store/PreferenceStore.h"
 #include "game/GameServices.h"
+#include "game/save/RecordRange.h"
 
 namespace game {
 
 void SaveDataManager::OnCreated() {
-    if (const SaveDataManager* first = Instance(); first && first != this && !first->IsDestroyed()) {
+    if (!PublishFirstInstance()) {
         engine().Destroy(object());
         return;
     }
-    instance_ = handleAs<SaveDataManager>();
     object().SetParent(nullptr);
     object().KeepAcrossSceneLoads();
     if (GameServices* services = GameServices::Of(engine()))
         services_ = services->handleAs<GameServices>();
     else
         engine().log().Error("SaveDataManager: no GameServices are installed, so the save can be neither read nor kept");
-    sceneLoaded_ = engine().sceneLoaded.Add([self = instance_](int) {
+    sceneLoaded_ = engine().sceneLoaded.Add([self = handleAs<SaveDataManager>()](int) {
         if (SaveDataManager* manager = self.Get()) manager->SaveData().ResetTemporaryData();
     });
     Load();
 }
 
 void SaveDataManager::OnDestroyed() {
-    if (!IsInstance()) return;
-    engine().sceneLoaded.Remove(sceneLoaded_);
-    sceneLoaded_ = 0;
-    instance_.Reset();
+    sceneLoaded_.Reset();
+    RetractInstance();
 }
 
 // Both directions of each save, whatever the engine passes: a phone may be killed while in the background.
 void SaveDataManager::OnFocusChanged(bool) {
-    if (IsInstance()) Save();
+    if (IsPublishedInstance()) Save();
 }
 void SaveDataManager::OnPauseChanged(bool) {
-    if (IsInstance()) Save();
+    if (IsPublishedInstance()) Save();
 }
 void SaveDataManager::OnQuit() {
-    if (IsInstance()) Save();
+    if (IsPublishedInstance()) Save();
 }
 
 game::SaveData& SaveDataManager::SaveData() {
@@ -67,7 +65,10 @@ void SaveDataManager::Load() {
             reason = "it is a number, not a text";
         if (!readable) {
             fresh = game::SaveData();
-            BackUpDamaged(*store, reason);
+            KeepAside(*store, "the stored save cannot be read (" + reason + ")", "play starts from a new save");
+        } else if (const std::string changed = BringIntoRange(fresh); !changed.empty()) {
+            KeepAside(*store, "the stored save holds values out of range (" + changed + ")",
+                      "play goes on from the corrected save");
         }
     }
     // Replaced in place, so a reference to the record never dangles.
@@ -83,7 +84,7 @@ std::string SaveDataManager::FreeBackupKey(const engine::PreferenceStore& store)
     return key;
 }
 
-void SaveDataManager::BackUpDamaged(engine::PreferenceStore& store, const std::string& reason) {
+void SaveDataManager::KeepAside(engine::PreferenceStore& store, const std::string& problem, std::string_view outcome) {
     // The copy is written with the next save, in the same transaction that replaces the damaged text, so the
     // original is never gone before its copy is durable.
     const std::string key = FreeBackupKey(store);
@@ -94,8 +95,7 @@ void SaveDataManager::BackUpDamaged(engine::PreferenceStore& store, const std::s
     else if (const auto number = store.GetFloat(kKey))
         store.SetFloat(key, *number);
     lastBackupKey_ = key;
-    std::string line = "SaveData: the stored save cannot be read (" + reason + "); it is kept under \"" + key +
-                       "\" and play starts from a new save";
+    std::string line = "SaveData: " + problem + "; it is kept under \"" + key + "\" and " + std::string(outcome);
     std::replace(line.begin(), line.end(), '\n', ' ');
     engine().log().Error(line);
 }

@@ -7,6 +7,8 @@
 // The store comes from GameServices (see GameServices.h). A stored text that cannot be read as a record (damaged,
 // empty, not an object, wrong types, nested too deep) is kept under a backup key ("SaveData.damaged", or
 // "SaveData.damaged.2" and on when that is taken), reported in one error line, and play starts from a new record.
+// A record that reads but holds values out of range (see RecordRange.h) is kept aside the same way, and play goes on
+// from it once corrected, with all the progress that can be kept.
 //
 // A second manager (a scene holding one loaded again) destroys its own object on creation; the first stays.
 #include <optional>
@@ -15,7 +17,8 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
-#include "engine/event/Event.h"
+#include "engine/core/SingleInstance.h"
+#include "engine/event/Subscription.h"
 #include "game/save/SaveData.h"
 
 namespace engine {
@@ -26,7 +29,7 @@ namespace game {
 
 class GameServices;
 
-class SaveDataManager : public engine::Component {
+class SaveDataManager : public engine::Component, public engine::SingleInstance<SaveDataManager> {
 public:
     static constexpr std::string_view kTypeName = "SaveDataManager";
     static constexpr std::string_view kKey = "SaveData";
@@ -34,8 +37,7 @@ public:
     // Far deeper than the record's own two levels; deeper text is damage, refused before it can exhaust the stack.
     static constexpr size_t kMaxDepth = 64;
 
-    static SaveDataManager* Instance() { return instance_.Get(); }
-    static engine::Handle<SaveDataManager> InstanceHandle() { return instance_; }
+    // Instance(engine): the first manager created in the engine, while it lives.
 
     // The shared record, loaded first when none is held; the same object every time, changed in place by callers.
     game::SaveData& SaveData();
@@ -60,17 +62,16 @@ protected:
     void OnQuit() override;
 
 private:
-    bool IsInstance() const { return instance_.Get() == this; }
     engine::PreferenceStore* Store() const;
     std::string FreeBackupKey(const engine::PreferenceStore& store) const;
-    void BackUpDamaged(engine::PreferenceStore& store, const std::string& reason);
+    // Copies the stored text under a free backup key and says so in one error line: "SaveData: <problem>; it is kept
+    // under "<key>" and <outcome>".
+    void KeepAside(engine::PreferenceStore& store, const std::string& problem, std::string_view outcome);
     bool Write(std::string text);
-
-    static inline engine::Handle<SaveDataManager> instance_;
 
     std::optional<game::SaveData> saveData_;
     engine::Handle<GameServices> services_;
-    engine::Subscription sceneLoaded_ = 0;
+    engine::Subscription sceneLoaded_;
     std::string spare_;  // memory of an earlier text, reused by the next one written
     std::string lastBackupKey_;
 };

@@ -7,31 +7,29 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
+#include "engine/core/SingleInstance.h"
 
 namespace game {
 
-class AdvertisementManager : public engine::Component {
+class AdvertisementManager : public engine::Component, public engine::SingleInstance<AdvertisementManager> {
 public:
     static constexpr std::string_view kTypeName = "AdvertisementManager";
     using VideoCallback = std::function<void(bool rewarded)>;
 
-    // Set when the manager is created; null once it is gone.
-    static AdvertisementManager* Instance() { return instance_.Get(); }
-    static engine::Handle<AdvertisementManager> InstanceHandle() { return instance_; }
+    // Instance(engine) is set when the manager is created; null once it is gone.
 
     // A rewarded video is loaded and can be shown.
     static bool IsVideoReady();
-    // Plays a rewarded video; the callback (a do-nothing one when empty) hears its reward (true) and close (false)
-    // reports. It is stored on the manager whether or not a video can be shown; with none ready nothing is shown and
-    // nothing is called.
-    static void ShowVideo(VideoCallback callback);
+    // Plays a rewarded video on the engine's manager; the callback (a do-nothing one when empty) hears its reward
+    // (true) and close (false) reports. It is stored on the manager whether or not a video can be shown; with none
+    // ready nothing is shown and nothing is called.
+    static void ShowVideo(engine::Engine& engine, VideoCallback callback);
 
 protected:
     void OnCreated() override;
     void OnDestroyed() override;
 
 private:
-    static inline engine::Handle<AdvertisementManager> instance_;
     VideoCallback callback;
 };
 

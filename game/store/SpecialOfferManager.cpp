@@ -4,11 +4,9 @@
 
 namespace game {
 
-void SpecialOfferManager::OnCreated() { instance_ = handleAs<SpecialOfferManager>(); }
+void SpecialOfferManager::OnCreated() { PublishInstance(); }
 
-void SpecialOfferManager::OnDestroyed() {
-    if (instance_.Get() == this) instance_.Reset();
-}
+void SpecialOfferManager::OnDestroyed() { RetractInstance(); }
 
 void SpecialOfferManager::ShowGiftButton() {
     if (engine::SceneObject* holder = panel.Get())

@@ -6,27 +6,29 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
+#include "engine/core/SingleInstance.h"
 #include "engine/core/SceneObject.h"
 #include "engine/ui/Button.h"
 
 namespace game {
 
-class SpecialOfferManager : public engine::Component {
+class SpecialOfferManager : public engine::Component, public engine::SingleInstance<SpecialOfferManager> {
 public:
     static constexpr std::string_view kTypeName = "SpecialOfferManager";
 
-    // True while the special-offer popup is open; static, so it keeps its value across scene loads.
-    static inline bool IsShowing = false;
+    struct Statics {
+        // True while the special-offer popup is open; the engine's, so it keeps its value across scene loads.
+        bool IsShowing = false;
+    };
+    static Statics& Static(engine::Engine& engine) { return engine.Shared<Statics>(); }
 
-    // Set when the manager is created; null once it is gone.
-    static SpecialOfferManager* Instance() { return instance_.Get(); }
-    static engine::Handle<SpecialOfferManager> InstanceHandle() { return instance_; }
+    // Instance(engine) is set when the manager is created; null once it is gone.
 
     engine::Handle<engine::Button> giftButton;  // opens the offer popup
     engine::Handle<engine::SceneObject> panel;  // holds the gift button
 
-    void Show() { IsShowing = true; }
-    void Hide() { IsShowing = false; }
+    void Show() { Static(engine()).IsShowing = true; }
+    void Hide() { Static(engine()).IsShowing = false; }
     // Makes the gift button's holder visible; nothing hides it again.
     void ShowGiftButton();
     // Acts as if the gift button had been clicked.
@@ -35,9 +37,6 @@ public:
 protected:
     void OnCreated() override;
     void OnDestroyed() override;
-
-private:
-    static inline engine::Handle<SpecialOfferManager> instance_;
 };
 
 }  // namespace game

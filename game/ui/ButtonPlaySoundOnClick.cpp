@@ -7,7 +7,7 @@ namespace game {
 
 void ButtonPlaySoundOnClick::PlaySound() {
     if (!sound) return;
-    const Database* sources = Database::Instance();
+    const Database* sources = Database::Instance(engine());
     if (engine::AudioSource* source = sources ? sources->buttonPressSource.Get() : nullptr) source->PlayOneShot(sound);
 }
 

@@ -2,10 +2,8 @@
 
 namespace game {
 
-void Database::OnCreated() { instance_ = handleAs<Database>(); }
+void Database::OnCreated() { PublishInstance(); }
 
-void Database::OnDestroyed() {
-    if (instance_.Get() == this) instance_.Reset();
-}
+void Database::OnDestroyed() { RetractInstance(); }
 
 }  // namespace game

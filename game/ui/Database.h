@@ -7,16 +7,15 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
+#include "engine/core/SingleInstance.h"
 
 namespace game {
 
-class Database : public engine::Component {
+class Database : public engine::Component, public engine::SingleInstance<Database> {
 public:
     static constexpr std::string_view kTypeName = "Database";
 
-    // The live component: the one created last; null once it is gone.
-    static Database* Instance() { return instance_.Get(); }
-    static engine::Handle<Database> InstanceHandle() { return instance_; }
+    // Instance(engine): the one created last; null once it is gone.
 
     engine::Handle<engine::AudioSource> buttonPressSource;  // plays click sounds one-shot
     engine::Handle<engine::AudioSource> timerEndSource;     // played from its start when a countdown runs out
@@ -25,9 +24,6 @@ public:
 protected:
     void OnCreated() override;
     void OnDestroyed() override;
-
-private:
-    static inline engine::Handle<Database> instance_;
 };
 
 }  // namespace game

@@ -8,6 +8,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/core/SceneObject.h"
 #include "engine/routine/Wait.h"
+#include "game/save/Coins.h"
 #include "game/save/SaveDataManager.h"
 #include "tools/routines/IEnumeratorTools.h"
 
@@ -48,13 +49,14 @@ void GainedMoneyCoinTextAnimationPanel::Show(int32_t coins) {
     // The caller may write the new balance into the same display this frame; the old one is put back after it.
     const Handle<GainedMoneyCoinTextAnimationPanel> self = handleAs<GainedMoneyCoinTextAnimationPanel>();
     IEnumeratorTools::DelayedCall(
+        engine(),
         [self, coins] {
             GainedMoneyCoinTextAnimationPanel* panel = self.Get();
-            SaveDataManager* saves = SaveDataManager::Instance();
+            SaveDataManager* saves = panel ? SaveDataManager::Instance(panel->engine()) : nullptr;
             if (!panel || !saves) return;
             panel->amount_ = coins;
             panel->currentCoins_ = saves->SaveData().coins;
-            panel->lastCoins_ = static_cast<int32_t>(int64_t{panel->currentCoins_} - panel->amount_);
+            panel->lastCoins_ = SaturatedCoins(panel->currentCoins_, -int64_t{panel->amount_});
             SetText(panel->coinsHolderText, std::to_string(panel->lastCoins_));
         },
         std::any(engine::EndOfFrameWait{}));
@@ -66,13 +68,13 @@ engine::Routine GainedMoneyCoinTextAnimationPanel::Animate() {
     const Handle<GainedMoneyCoinTextAnimationPanel> self = handleAs<GainedMoneyCoinTextAnimationPanel>();
     co_await engine::ScaledSecondsWait(kAmountDelay);
     // Both timers read the numbers afresh at every step, so a second Show while they run carries them on from there.
-    IEnumeratorTools::Timer(kAmountSeconds, [self](float p) {
+    IEnumeratorTools::Timer(engine(), kAmountSeconds, [self](float p) {
         if (const GainedMoneyCoinTextAnimationPanel* panel = self.Get())
             SetText(panel->coinsAmountText, "+" + std::to_string(CountAt(panel->amount_, 0, p)));
     });
     co_await engine::ScaledSecondsWait(kBalanceDelay);
     // Named rather than awaited as a temporary: g++ 12 can destroy a co_await operand's temporaries twice.
-    const engine::RoutineHandle balanceCount = IEnumeratorTools::Timer(kBalanceSeconds, [self](float p) {
+    const engine::RoutineHandle balanceCount = IEnumeratorTools::Timer(engine(), kBalanceSeconds, [self](float p) {
         if (const GainedMoneyCoinTextAnimationPanel* panel = self.Get())
             SetText(panel->coinsHolderText, std::to_string(CountAt(panel->lastCoins_, panel->currentCoins_, p)));
     });

@@ -4,14 +4,16 @@
 
 namespace game {
 
-void GameManager::PlayGame() {
-    IsGameRunning = true;
-    OnGameStart.Raise();
+void GameManager::PlayGame(engine::Engine& engine) {
+    Statics& statics = Static(engine);
+    statics.IsGameRunning = true;
+    statics.OnGameStart.Raise();
 }
 
-void GameManager::StopGame() {
-    IsGameRunning = false;
-    OnGameEnd.Raise();
+void GameManager::StopGame(engine::Engine& engine) {
+    Statics& statics = Static(engine);
+    statics.IsGameRunning = false;
+    statics.OnGameEnd.Raise();
 }
 
 bool GameManager::IsWide(ScreenSize screen) {
@@ -20,21 +22,20 @@ bool GameManager::IsWide(ScreenSize screen) {
     return ratio < kWideRatio;
 }
 
-void GameManager::OnCreated() { instance_ = handleAs<GameManager>(); }
+void GameManager::OnCreated() { PublishInstance(); }
 
 void GameManager::OnStart() {
     engine().clock().targetFrameRate = kTargetFrameRate;
+    bool& wide = Static(engine()).IsWideScreen;
     if (const GameServices* services = GameServices::Of(engine())) {
-        IsWideScreen = IsWide(services->screen());
+        wide = IsWide(services->screen());
     } else {
         engine().log().Error("GameManager: no GameServices are installed, so the screen size is unknown; "
                              "IsWideScreen stays false");
-        IsWideScreen = false;
+        wide = false;
     }
 }
 
-void GameManager::OnDestroyed() {
-    if (instance_.Get() == this) instance_.Reset();
-}
+void GameManager::OnDestroyed() { RetractInstance(); }
 
 }  // namespace game

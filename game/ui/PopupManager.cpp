@@ -2,10 +2,8 @@
 
 namespace game {
 
-void PopupManager::OnStart() { instance_ = handleAs<PopupManager>(); }
+void PopupManager::OnStart() { PublishInstance(); }
 
-void PopupManager::OnDestroyed() {
-    if (instance_.Get() == this) instance_.Reset();
-}
+void PopupManager::OnDestroyed() { RetractInstance(); }
 
 }  // namespace game

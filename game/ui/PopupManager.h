@@ -5,26 +5,26 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
+#include "engine/core/SingleInstance.h"
 
 namespace game {
 
-class PopupManager : public engine::Component {
+class PopupManager : public engine::Component, public engine::SingleInstance<PopupManager> {
 public:
     static constexpr std::string_view kTypeName = "PopupManager";
 
-    // A popup has been shown and the player has not touched the screen since; read by the countdown.
-    static inline bool IsShowing = false;
+    struct Statics {
+        // A popup has been shown and the player has not touched the screen since; read by the countdown.
+        bool IsShowing = false;
+    };
+    static Statics& Static(engine::Engine& engine) { return engine.Shared<Statics>(); }
 
-    // Published when the manager starts (not when it is created); null before that and once it is gone.
-    static PopupManager* Instance() { return instance_.Get(); }
-    static engine::Handle<PopupManager> InstanceHandle() { return instance_; }
+    // Instance(engine) is published when the manager starts (not when it is created); null before that and once it
+    // is gone.
 
 protected:
     void OnStart() override;
     void OnDestroyed() override;
-
-private:
-    static inline engine::Handle<PopupManager> instance_;
 };
 
 }  // namespace game

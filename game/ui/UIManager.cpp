@@ -11,6 +11,7 @@
 #include "game/GameServices.h"
 #include "game/online/GA_EventsManager.h"
 #include "game/puzzle/LevelController.h"
+#include "game/save/Coins.h"
 #include "game/save/SaveDataManager.h"
 #include "game/store/AdvertisementManager.h"
 #include "game/store/SpecialOfferManager.h"
@@ -44,8 +45,8 @@ float Lerp(float a, float b, float p) {
     return a + (b - a) * p;
 }
 
-SaveData* Record() {
-    SaveDataManager* manager = SaveDataManager::Instance();
+SaveData* Record(const engine::Engine& engine) {
+    SaveDataManager* manager = SaveDataManager::Instance(engine);
     return manager ? &manager->SaveData() : nullptr;
 }
 
@@ -61,31 +62,32 @@ bool ReachedEnd(const Handle<Animator>& screen) {
 
 }  // namespace
 
-engine::PointerDispatcher* UIManager::eventSystem() {
-    const UIManager* manager = Instance();
+engine::PointerDispatcher* UIManager::eventSystem(const engine::Engine& engine) {
+    const UIManager* manager = Instance(engine);
     return manager ? manager->eventSystem_ : nullptr;
 }
 
-void UIManager::OnCreated() { instance_ = handleAs<UIManager>(); }
+void UIManager::OnCreated() { PublishInstance(); }
 
 void UIManager::OnDestroyed() {
-    if (instance_.Get() == this) instance_.Reset();
+    roundEvents_.clear();
+    RetractInstance();
 }
 
 void UIManager::OnStart() {
     if (const GameServices* services = GameServices::Of(engine())) eventSystem_ = services->pointer();
-    if (LevelController* levels = LevelController::Instance()) {
-        // The handlers hold the manager weakly: a round controller that outlives it calls nothing.
+    if (LevelController* levels = LevelController::Instance(engine())) {
+        // The subscriptions end with the manager; the weak hold covers a raise between its destruction and theirs.
         const Handle<UIManager> self = handleAs<UIManager>();
-        levels->OnLevelStart.Add([self] {
-            if (UIManager* ui = self.Get()) ui->OnLevelLoaded();
-        });
-        levels->OnLevelWin.Add([self] {
-            if (UIManager* ui = self.Get()) ui->OnWin();
-        });
-        levels->OnLevelLose.Add([self] {
-            if (UIManager* ui = self.Get()) ui->OnLose();
-        });
+        const auto on = [self](void (UIManager::*handler)()) {
+            return [self, handler] {
+                if (UIManager* ui = self.Get()) (ui->*handler)();
+            };
+        };
+        roundEvents_.clear();
+        roundEvents_.push_back(levels->OnLevelStart.Add(on(&UIManager::OnLevelLoaded)));
+        roundEvents_.push_back(levels->OnLevelWin.Add(on(&UIManager::OnWin)));
+        roundEvents_.push_back(levels->OnLevelLose.Add(on(&UIManager::OnLose)));
     } else {
         engine().log().Error("UIManager: there is no LevelController in the scene, so round ends open no panel");
     }
@@ -97,7 +99,7 @@ void UIManager::OnStart() {
 // --- HUD and coins
 
 void UIManager::UpdateUI() {
-    const SaveData* record = Record();
+    const SaveData* record = Record(engine());
     if (!record) {
         engine().log().Error("UIManager: there is no SaveDataManager, so the HUD cannot be refreshed");
         return;
@@ -123,17 +125,15 @@ void UIManager::ShowGainedCoinsPanel(int32_t coins) {
 }
 
 void UIManager::GrantCoins(int32_t coins) {
-    SaveData* record = Record();
-    if (!record) {
+    SaveDataManager* saves = SaveDataManager::Instance(engine());
+    if (!saves) {
         engine().log().Error("UIManager: there is no SaveDataManager, so " + std::to_string(coins) +
                              " coins cannot be paid");
         return;
     }
-    // A balance at the top of its range stays there rather than wrapping round to a debt.
-    const int64_t sum = int64_t{record->coins} + coins;
-    record->coins = static_cast<int32_t>(std::min<int64_t>(sum, std::numeric_limits<int32_t>::max()));
+    ChangeCoins(saves->SaveData(), coins);
     // A grant is made durable at once, so a crash never takes back coins the player was shown.
-    SaveDataManager::Instance()->SaveNow();
+    saves->SaveNow();
 }
 
 // --- screens
@@ -155,17 +155,21 @@ void UIManager::SlideInScreen(Handle<Animator> screen) {
     animator.object().SetActive(true);
     if (dispatcher) dispatcher->enabled = false;
     animator.SetEnabled(true);
-    if (animator.object().name() == kGameScreenName) animator.SetBool("IsWideScreen", GameManager::IsWideScreen);
+    if (animator.object().name() == kGameScreenName)
+        animator.SetBool("IsWideScreen", GameManager::Static(engine()).IsWideScreen);
 
     const Handle<UIManager> self = handleAs<UIManager>();
     auto release = [screen, dispatcher] {
         if (dispatcher) dispatcher->enabled = true;
         if (Animator* shown = screen.Get()) shown->SetEnabled(false);
     };
+    // Each step runs on the tools' host of the manager's engine; a manager gone by then has nothing more to slide.
     auto waitForEnd = [self, release] {
-        IEnumeratorTools::DelayedCall(release, std::any(engine::UntilWait([self] {
-            const UIManager* ui = self.Get();
-            return !ui || ReachedEnd(ui->currentScreen);
+        UIManager* ui = self.Get();
+        if (!ui) return release();
+        IEnumeratorTools::DelayedCall(ui->engine(), release, std::any(engine::UntilWait([self] {
+            const UIManager* live = self.Get();
+            return !live || ReachedEnd(live->currentScreen);
         })));
     };
     auto enter = [self, screen, release, waitForEnd] {
@@ -182,18 +186,19 @@ void UIManager::SlideInScreen(Handle<Animator> screen) {
             ui->lastScreen_ = ui->currentScreen ? ui->currentScreen : screen;
         }
         ui->currentScreen = screen;
-        if (GameManager* game = GameManager::Instance())
+        if (GameManager* game = GameManager::Instance(ui->engine()))
             game->TogglePauseGame(shown->object().name().find("Game") == std::string::npos);
         shown->SetTrigger("In");
-        IEnumeratorTools::DelayedCall(waitForEnd, std::any(engine::ScaledSecondsWait(kSlideStep)));
+        IEnumeratorTools::DelayedCall(ui->engine(), waitForEnd, std::any(engine::ScaledSecondsWait(kSlideStep)));
     };
-    IEnumeratorTools::DelayedCall(enter, std::any(engine::ScaledSecondsWait(kSlideStep)));
+    IEnumeratorTools::DelayedCall(engine(), enter, std::any(engine::ScaledSecondsWait(kSlideStep)));
 }
 
 void UIManager::SlideOutScreen(Handle<Animator> screen) {
     screen->SetEnabled(true);
     screen->SetTrigger("Out");
     IEnumeratorTools::DelayedCall(
+        engine(),
         [screen] {
             if (Animator* animator = screen.Get()) animator->object().SetActive(false);
         },
@@ -215,7 +220,7 @@ namespace {
 
 // The shaped message of the round being played, or "" with a line on the log when there is none to show.
 std::string RoundMessage(engine::Engine& engine, std::string Level::*message) {
-    const LevelController* levels = LevelController::Instance();
+    const LevelController* levels = LevelController::Instance(engine);
     const Level* level = levels ? levels->CurrentLevel() : nullptr;
     if (!level) {
         engine.log().Error("UIManager: no puzzle is being played, so its panel shows no message");
@@ -246,7 +251,7 @@ void UIManager::OnLose() {
 void UIManager::OnLevelLoaded() {
     if (levelsLoadedCounter_ < std::numeric_limits<int32_t>::max()) ++levelsLoadedCounter_;
     if (levelsLoadedCounter_ < kGiftButtonFromStart) return;
-    SpecialOfferManager* offer = SpecialOfferManager::Instance();
+    SpecialOfferManager* offer = SpecialOfferManager::Instance(engine());
     if (!offer) return;
     const engine::SceneObject* holder = offer->panel.Get();
     if (holder && !holder->activeSelf()) offer->ShowGiftButton();
@@ -257,7 +262,7 @@ void UIManager::OnWinButtonPress() {
     StartRoutine(ContinueLevelsAfterAnimation());
 }
 
-void UIManager::OnMoneyX3Press() { AdvertisementManager::ShowVideo(TripleCoinsCallback()); }
+void UIManager::OnMoneyX3Press() { AdvertisementManager::ShowVideo(engine(), TripleCoinsCallback()); }
 
 std::function<void(bool)> UIManager::TripleCoinsCallback() {
     // An advertising network may report one video twice (closed, and rewarded, in either order). The first report
@@ -283,12 +288,12 @@ std::function<void(bool)> UIManager::TripleCoinsCallback() {
 }
 
 void UIManager::OnReportLevelPress() {
-    if (const LevelController* levels = LevelController::Instance())
-        GA_EventsManager::ReportLevel(levels->currentLevelIndex);
+    if (const LevelController* levels = LevelController::Instance(engine()))
+        GA_EventsManager::ReportLevel(engine(), levels->currentLevelIndex);
 }
 
 void UIManager::OnLoseButtonPress() {
-    if (LevelController* levels = LevelController::Instance()) levels->PlayGame();
+    if (LevelController* levels = LevelController::Instance(engine())) levels->PlayGame();
 }
 
 void UIManager::OnSponsorGetMoneyButtonPress() {
@@ -311,19 +316,19 @@ engine::Routine UIManager::ContinueLevelsAfterAnimation() {
     });
     co_await animationOrTap;
     co_await engine::ScaledSecondsWait(kContinueDelay);
-    if (LevelController* levels = LevelController::Instance()) levels->PlayGame();
+    if (LevelController* levels = LevelController::Instance(engine())) levels->PlayGame();
 }
 
 // --- sound switches
 
 void UIManager::ToggleMusic() {
-    if (SaveData* record = Record()) record->music = !record->music;
+    if (SaveData* record = Record(engine())) record->music = !record->music;
     UpdateUI();
     SetMusic();
 }
 
 void UIManager::ToggleSFX() {
-    if (SaveData* record = Record()) record->sound = !record->sound;
+    if (SaveData* record = Record(engine())) record->sound = !record->sound;
     UpdateUI();
     SetSFX();
 }
@@ -342,14 +347,14 @@ void UIManager::ApplySwitch(std::string_view parameter, bool SaveData::*flag) {
         // The switch is read afresh at every step, so two quick flips both end on the latest one.
         fade->methodToCall = [mixer = audioMixer, name = std::string(parameter), flag](float p) {
             engine::AudioMixer* target = mixer.Get();
-            const SaveData* record = Record();
+            const SaveData* record = target ? Record(target->engine()) : nullptr;
             if (!target || !record) return;
             target->SetFloat(name, record->*flag ? Lerp(kMutedDecibels, 0, p) : Lerp(0, kMutedDecibels, p));
         };
-        CorvelTools::EventManagerTools::StartEvent(std::move(fade));
+        CorvelTools::EventManagerTools::StartEvent(engine(), std::move(fade));
         return;
     }
-    const SaveData* record = Record();
+    const SaveData* record = Record(engine());
     if (!record) return;
     audioMixer->SetFloat(parameter, record->*flag ? 0 : kMutedDecibels);
 }

@@ -9,7 +9,8 @@
 //   - announces coin gains through the coin gain panel, and pays the sponsor reward;
 //   - shows the special offer's gift button from the fourth round start on;
 //   - holds the music and sound-effect switches, applied to the mixer's "Music Volume" and "SFX Volume".
-// One in the game scene, published as Instance when it is created.
+// One in the game scene, published as Instance when it is created. Its handlers on the round controller's events go
+// with it.
 #include <cstdint>
 #include <functional>
 #include <string_view>
@@ -20,6 +21,8 @@
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/SingleInstance.h"
+#include "engine/event/Subscription.h"
 #include "engine/routine/Routine.h"
 #include "engine/ui/Text.h"
 #include "game/save/SaveData.h"
@@ -32,19 +35,17 @@ namespace game {
 
 class GainedMoneyCoinTextAnimationPanel;
 
-class UIManager : public engine::Component {
+class UIManager : public engine::Component, public engine::SingleInstance<UIManager> {
 public:
     static constexpr std::string_view kTypeName = "UIManager";
     static constexpr std::string_view kGameScreenName = "Gameplay";
     static constexpr float kMutedDecibels = -80;
 
-    // The live manager: the one created last; null once it is gone.
-    static UIManager* Instance() { return instance_.Get(); }
-    static engine::Handle<UIManager> InstanceHandle() { return instance_; }
+    // Instance(engine): the one created last; null once it is gone.
 
-    // The UI input dispatcher taken at start (the app's; it outlives the engine). Null before the start, or when the
-    // app runs without one.
-    static engine::PointerDispatcher* eventSystem();
+    // The UI input dispatcher the engine's manager took at its start (the app's; it outlives the engine). Null before
+    // the start, or when the app runs without one.
+    static engine::PointerDispatcher* eventSystem(const engine::Engine& engine);
 
     // The history of screens: the layout sets the first current screen, slide-ins the rest.
     engine::Handle<engine::Animator> lastBeforeScreen() const { return lastBeforeScreen_; }
@@ -98,8 +99,6 @@ private:
     void ApplySwitch(std::string_view parameter, bool SaveData::*flag);
     void GrantCoins(int32_t coins);
 
-    static inline engine::Handle<UIManager> instance_;
-
     // Data members in their declared order; the layout sets the public ones before the start.
 public:
     engine::Handle<engine::Text> coinsText;
@@ -125,6 +124,7 @@ public:
 private:
     int32_t levelsLoadedCounter_ = 0;
     int32_t addedCoinsValue_ = 0;
+    std::vector<engine::Subscription> roundEvents_;  // on the round controller's start, win and lose
 };
 
 }  // namespace game

@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/Engine.h"
 #include "engine/reflect/Registry.h"
 #include "engine/ui/PointerDispatcher.h"
 #include "game/ui/ButtonPlaySoundOnClick.h"
@@ -64,10 +65,10 @@ void RegisterUiTypes(engine::Registry& registry) {
         .Operation("SetMusic", &UIManager::SetMusic)
         .Operation("ToggleSFX", &UIManager::ToggleSFX)
         .Operation("SetSFX", &UIManager::SetSFX)
-        .StaticProperty("Instance", [] { return UIManager::InstanceHandle(); })
+        .StaticProperty("Instance", [](engine::Engine& e) { return UIManager::InstanceHandle(e); })
         // The dispatcher itself is the app's; what matters to a script is whether it takes clicks.
-        .StaticProperty("eventSystem", [] {
-            const engine::PointerDispatcher* dispatcher = UIManager::eventSystem();
+        .StaticProperty("eventSystem", [](engine::Engine& e) {
+            const engine::PointerDispatcher* dispatcher = UIManager::eventSystem(e);
             return dispatcher ? nlohmann::json{{"enabled", dispatcher->enabled}} : nlohmann::json();
         });
 }

@@ -83,7 +83,7 @@ TEST_F(GameTypesTest, TheSaveRecordReadsAndMergesAsAnObject) {
     EXPECT_THAT(error, ::testing::StartsWith("SaveDataManager.SaveData.coins: expected integer"));
     EXPECT_EQ(record->coins, 5);
 
-    ASSERT_TRUE(registry_.GetStatic("SaveDataManager", "Instance", &value, &error)) << error;
+    ASSERT_TRUE(registry_.GetStatic(*engine_, "SaveDataManager", "Instance", &value, &error)) << error;
     EXPECT_EQ(value, "/Save");
 }
 
@@ -97,7 +97,7 @@ TEST_F(GameTypesTest, TheCatalogueReadsAsAListOfLevelObjects) {
     ASSERT_TRUE(registry_.Get(manager, "levels", &value, &error)) << error;
     EXPECT_EQ(value, json::parse(R"([{"spriteName":"cat","correctName":"قطة","level":1,
                                       "correctMessage":"Correct Message","wrongMessage":"Wrong Message"}])"));
-    ASSERT_TRUE(registry_.GetStatic("LevelDataManager", "Instance", &value, &error)) << error;
+    ASSERT_TRUE(registry_.GetStatic(*engine_, "LevelDataManager", "Instance", &value, &error)) << error;
     EXPECT_EQ(value, "/Levels");
 }
 

@@ -46,12 +46,12 @@ TEST(ServiceSettings, AMissingOrWrongValueIsOneLineNamingTheFileAndTheKey) {
     } cases[] = {
         {"{", "", "shipped.json: "},
         {"[1]", "", "shipped.json: must be a JSON object of sections"},
-        {R"({"leaderboard": {"boards": {}}})", "", "shipped.json: has no \"analytics\" section"},
-        {kGood, R"({"analytics": 3})", "analytics must be an object"},
-        {kGood, R"({"analytics": {"file": "../../etc/passwd"}})", "analytics.file must be a plain file name"},
-        {kGood, R"({"analytics": {"file": ""}})", "analytics.file must be a non-empty text"},
-        {kGood, R"({"analytics": {"gameKey": null}})", "has no analytics.gameKey"},
-        {kGood, R"({"leaderboard": {"boards": {"levels": 5}}})", "leaderboard.boards.levels must be a non-empty text"},
+        {R"({"leaderboard": {"boards": {}}})", "", "shipped.json: missing \"analytics\""},
+        {kGood, R"({"analytics": 3})", "analytics\" must be an object, not integer 3"},
+        {kGood, R"({"analytics": {"file": "../../etc/passwd"}})", "analytics: \"file\" must be a plain file name, not string \"../../etc/passwd\""},
+        {kGood, R"({"analytics": {"file": ""}})", "analytics: \"file\" must be a non-empty string, not string \"\""},
+        {kGood, R"({"analytics": {"gameKey": null}})", "analytics: missing \"gameKey\""},
+        {kGood, R"({"leaderboard": {"boards": {"levels": 5}}})", "leaderboard.boards: \"levels\" must be a non-empty string, not integer 5"},
         {kGood, "nonsense", "data/settings.json: "},
     };
     for (const auto& c : cases) {
@@ -78,7 +78,7 @@ TEST_F(ServiceSettingsFiles, AnUnreadableFileIsRefused) {
     EXPECT_THAT(error, HasSubstr("absent.json: cannot be read"));
     std::ofstream(dir_ / "huge.json") << std::string(ServiceSettings::kMaxBytes + 1, ' ');
     EXPECT_FALSE(ServiceSettings::Load(dir_ / "huge.json", {}, &error));
-    EXPECT_THAT(error, HasSubstr("settings hold at most"));
+    EXPECT_THAT(error, HasSubstr("huge.json: is 1048577 bytes, larger than 1048576 bytes"));
 }
 
 }  // namespace

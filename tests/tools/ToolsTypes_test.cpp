@@ -47,27 +47,27 @@ TEST_F(ToolsTypesTest, RegistersBothComponentsAndTheirEnumerations) {
 TEST_F(ToolsTypesTest, SchedulerClockAndCountAreReadableButTheClockIsNotWritable) {
     auto timer = std::make_shared<Timer_DeltaTimeEventEntry>();
     timer->duration = 10;
-    EventManagerTools::StartEvent(timer);
+    EventManagerTools::StartEvent(engine, timer);
     engine.RunFrame(0.25);
 
     nlohmann::json value;
     std::string error;
-    ASSERT_TRUE(registry.GetStatic("EventManagerTools", "deltaTime", &value, &error)) << error;
+    ASSERT_TRUE(registry.GetStatic(engine, "EventManagerTools", "deltaTime", &value, &error)) << error;
     EXPECT_FLOAT_EQ(value.get<float>(), 0.25f);
-    ASSERT_TRUE(registry.GetStatic("EventManagerTools", "entriesCount", &value, &error)) << error;
+    ASSERT_TRUE(registry.GetStatic(engine, "EventManagerTools", "entriesCount", &value, &error)) << error;
     EXPECT_EQ(value, 1);
-    ASSERT_TRUE(registry.GetStatic("EventManagerTools", "Instance", &value, &error)) << error;
+    ASSERT_TRUE(registry.GetStatic(engine, "EventManagerTools", "Instance", &value, &error)) << error;
     EXPECT_EQ(value, "/EventManagerTools");
 
-    EXPECT_FALSE(registry.SetStatic("EventManagerTools", "time", 5.0, nullptr, &error));
+    EXPECT_FALSE(registry.SetStatic(engine, "EventManagerTools", "time", 5.0, nullptr, &error));
     EXPECT_THAT(error, HasSubstr("read-only"));
-    EXPECT_FLOAT_EQ(EventManagerTools::time, 0.25f);
+    EXPECT_FLOAT_EQ(EventManagerTools::Static(engine).time, 0.25f);
 }
 
 TEST_F(ToolsTypesTest, RoutineHostIsReachableByName) {
     nlohmann::json value;
     std::string error;
-    ASSERT_TRUE(registry.GetStatic("IEnumeratorTools", "Instance", &value, &error)) << error;
+    ASSERT_TRUE(registry.GetStatic(engine, "IEnumeratorTools", "Instance", &value, &error)) << error;
     EXPECT_EQ(value, "/IEnumerator Tools");
 }
 

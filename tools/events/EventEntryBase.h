@@ -1,6 +1,10 @@
 #pragma once
 // A frame event: something the frame event scheduler steps once per frame until the step says it is over.
+#include "tools/events/FrameClock.h"
+
 namespace CorvelTools {
+
+class EventManagerTools;
 
 class EventEntryBase {
 public:
@@ -14,6 +18,16 @@ public:
     // The built-in kinds, each in its own header.
     class DelayedPredicateCallEventEntry;
     class Timer_DeltaTimeEventEntry;
+
+protected:
+    // The clock copies of the scheduler the event was started on, which belong to that scheduler's engine (only that
+    // scheduler steps the event); a clock standing at 0 until it is started.
+    const FrameClock& clock() const { return *clock_; }
+
+private:
+    friend class EventManagerTools;
+    static constexpr FrameClock kNotStarted{};
+    const FrameClock* clock_ = &kNotStarted;
 };
 
 }  // namespace CorvelTools

@@ -9,45 +9,48 @@ namespace CorvelTools {
 
 EventManagerTools::EventManagerTools() { deltaUpdateEntries.reserve(64); }
 
-EventManagerTools& EventManagerTools::Instance() {
-    engine::Engine* engine = engine::Engine::Current();
-    if (!engine) throw std::logic_error("EventManagerTools needs a running engine");
-    EventManagerTools* live = instance.Get();
-    // One that is about to be destroyed, or belongs to an engine that is no longer the current one, would take
-    // events that never run.
-    if (live && !live->IsDestroyed() && &live->engine() == engine) return *live;
+EventManagerTools::Statics& EventManagerTools::Static(engine::Engine& engine) { return engine.Shared<Statics>(); }
 
-    engine::SceneObject& object = engine->CreateObject(std::string(kTypeName));
+EventManagerTools& EventManagerTools::Instance(engine::Engine& engine) {
+    Statics& statics = Static(engine);
+    EventManagerTools* live = statics.instance.Get();
+    // One that is about to be destroyed would take events that never run.
+    if (live && !live->IsDestroyed()) return *live;
+
+    engine::SceneObject& object = engine.CreateObject(std::string(kTypeName));
     EventManagerTools& made = object.AddComponent<EventManagerTools>();
     object.KeepAcrossSceneLoads();
-    instance = made.handleAs<EventManagerTools>();
     // A new scheduler has an empty list and has not seen a frame yet.
-    entriesCount = 0;
-    time = timeScale = deltaTime = unscaledDeltaTime = 0;
+    static_cast<FrameClock&>(statics) = FrameClock();
+    statics.entriesCount = 0;
+    statics.instance = made.handleAs<EventManagerTools>();
     return made;
 }
 
-void EventManagerTools::StartEvent(std::shared_ptr<EventEntryBase> entry) {
+void EventManagerTools::StartEvent(engine::Engine& engine, std::shared_ptr<EventEntryBase> entry) {
     if (!entry) throw std::invalid_argument("EventManagerTools::StartEvent needs an entry, not null");
     entry->Initialize();
     // The count follows the scheduler's list, so the scheduler is obtained (and maybe made, which resets the count)
     // before the count goes up.
-    EventManagerTools& scheduler = Instance();
+    EventManagerTools& scheduler = Instance(engine);
+    Statics& statics = Static(engine);
+    entry->clock_ = &statics;
     scheduler.deltaUpdateEntries.push_back(std::move(entry));
-    scheduler.SyncCount();
+    scheduler.SyncCount(statics);
 }
 
-void EventManagerTools::SyncCount() const {
+void EventManagerTools::SyncCount(Statics& statics) const {
     // A scheduler that has been replaced keeps its own list but no longer owns the shared count.
-    if (instance.Get() == this) entriesCount = static_cast<int32_t>(deltaUpdateEntries.size());
+    if (statics.instance.Get() == this) statics.entriesCount = static_cast<int32_t>(deltaUpdateEntries.size());
 }
 
 void EventManagerTools::OnFrame() {
     const engine::Clock& clock = engine().clock();
-    time = static_cast<float>(clock.time);
-    timeScale = static_cast<float>(clock.timeScale);
-    deltaTime = static_cast<float>(clock.deltaTime);
-    unscaledDeltaTime = static_cast<float>(clock.unscaledDeltaTime);
+    Statics& statics = Static(engine());
+    statics.time = static_cast<float>(clock.time);
+    statics.timeScale = static_cast<float>(clock.timeScale);
+    statics.deltaTime = static_cast<float>(clock.deltaTime);
+    statics.unscaledDeltaTime = static_cast<float>(clock.unscaledDeltaTime);
 
     // Newest first. The length is read once, so an event started by a callback lies beyond the walk and takes its
     // first step in the next pass. A finished event's slot is emptied during the walk and the list closed up after
@@ -66,7 +69,7 @@ void EventManagerTools::OnFrame() {
         anyDropped = true;
     }
     if (anyDropped) std::erase(deltaUpdateEntries, nullptr);
-    SyncCount();
+    SyncCount(statics);
 }
 
 }  // namespace CorvelTools

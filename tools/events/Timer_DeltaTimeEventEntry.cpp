@@ -1,11 +1,10 @@
 #include "tools/events/Timer_DeltaTimeEventEntry.h"
 
-#include "tools/events/EventManagerTools.h"
 
 namespace CorvelTools {
 
 bool EventEntryBase::Timer_DeltaTimeEventEntry::OperateAndCheck() {
-    float d = eventTimeMode == EventTimeMode::Scaled ? EventManagerTools::deltaTime : EventManagerTools::unscaledDeltaTime;
+    float d = eventTimeMode == EventTimeMode::Scaled ? clock().deltaTime : clock().unscaledDeltaTime;
     // A negative time scale would run the progress backwards; time that goes nowhere adds nothing.
     if (!(d > 0)) d = 0;
     // Dividing by a zero, negative or NaN duration would give a progress that never reaches 1, or NaN.

@@ -45,38 +45,39 @@ const Callback& Required(const Callback& callback, const char* operation) {
 
 }  // namespace
 
-IEnumeratorTools& IEnumeratorTools::Instance() {
-    engine::Engine* engine = engine::Engine::Current();
-    if (!engine) throw std::logic_error("IEnumeratorTools needs a running engine");
+IEnumeratorTools& IEnumeratorTools::Instance(engine::Engine& engine) {
+    engine::Handle<IEnumeratorTools>& instance = engine.Shared<Statics>().instance;
     IEnumeratorTools* live = instance.Get();
     // An inactive host refuses new routines, so it is looked for again like a destroyed one.
-    if (live && !live->IsDestroyed() && live->object().activeInHierarchy() && &live->engine() == engine) return *live;
+    if (live && !live->IsDestroyed() && live->object().activeInHierarchy()) return *live;
 
-    if (IEnumeratorTools* found = engine->FindComponent<IEnumeratorTools>()) {
+    if (IEnumeratorTools* found = engine.FindComponent<IEnumeratorTools>()) {
         instance = found->handleAs<IEnumeratorTools>();
         return *found;  // it belongs to its scene and goes with it
     }
-    engine::SceneObject& object = engine->CreateObject("IEnumerator Tools");
+    engine::SceneObject& object = engine.CreateObject("IEnumerator Tools");
     IEnumeratorTools& made = object.AddComponent<IEnumeratorTools>();
     object.KeepAcrossSceneLoads();
     instance = made.handleAs<IEnumeratorTools>();
     return made;
 }
 
-engine::RoutineHandle IEnumeratorTools::DelayedCall(std::function<void()> methodToCall, std::any waitType) {
-    IEnumeratorTools& host = Instance();
+engine::RoutineHandle IEnumeratorTools::DelayedCall(engine::Engine& engine, std::function<void()> methodToCall,
+                                                    std::any waitType) {
+    IEnumeratorTools& host = Instance(engine);
     return host.StartRoutine(host.WaitDelayedCall(std::move(methodToCall), std::move(waitType)));
 }
 
-engine::RoutineHandle IEnumeratorTools::InfiniteLoop(std::function<void()> methodToCall,
+engine::RoutineHandle IEnumeratorTools::InfiniteLoop(engine::Engine& engine, std::function<void()> methodToCall,
                                                      std::shared_ptr<InfiniteLoopOptions> options) {
-    IEnumeratorTools& host = Instance();
+    IEnumeratorTools& host = Instance(engine);
     return host.StartRoutine(host.WaitInfiniteLoop(std::move(methodToCall), std::move(options)));
 }
 
-engine::RoutineHandle IEnumeratorTools::Timer(float duration, std::function<void(float)> methodToCall,
+engine::RoutineHandle IEnumeratorTools::Timer(engine::Engine& engine, float duration,
+                                              std::function<void(float)> methodToCall,
                                               std::shared_ptr<TimerOptions> options) {
-    IEnumeratorTools& host = Instance();
+    IEnumeratorTools& host = Instance(engine);
     return host.StartRoutine(host.WaitTimer(duration, std::move(methodToCall), std::move(options)));
 }
 

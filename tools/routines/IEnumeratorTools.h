@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "engine/core/Component.h"
+#include "engine/core/Engine.h"
 #include "engine/core/Handle.h"
 #include "engine/routine/Routine.h"
 
@@ -45,18 +46,20 @@ public:
         std::function<void()> onFinishCall;  // called once after the last progress call
     };
 
-    // The host: the stored one while it is alive and active, else an active one found in the scene, else a new one on
-    // its own scene object kept across scene loads. Throws std::logic_error when no engine is running.
-    static IEnumeratorTools& Instance();
+    // The engine's host: the stored one while it is alive and active, else an active one found in the scene, else a
+    // new one on its own scene object kept across scene loads.
+    static IEnumeratorTools& Instance(engine::Engine& engine);
 
+    // Each runs on the host of `engine` (components pass their engine()).
     // Calls `methodToCall` once, after `waitType` (a wait instruction; anything else, or nothing, is one frame).
-    static engine::RoutineHandle DelayedCall(std::function<void()> methodToCall, std::any waitType = {});
+    static engine::RoutineHandle DelayedCall(engine::Engine& engine, std::function<void()> methodToCall,
+                                             std::any waitType = {});
     // Calls `methodToCall` once per wait until the kill switch holds; without one it runs as long as its host.
-    static engine::RoutineHandle InfiniteLoop(std::function<void()> methodToCall,
+    static engine::RoutineHandle InfiniteLoop(engine::Engine& engine, std::function<void()> methodToCall,
                                               std::shared_ptr<InfiniteLoopOptions> options = nullptr);
     // Reports progress from 0 to exactly 1 over `duration` seconds: 0 inside this call, then once per step.
     // A duration that is not positive finishes at the first step.
-    static engine::RoutineHandle Timer(float duration, std::function<void(float)> methodToCall,
+    static engine::RoutineHandle Timer(engine::Engine& engine, float duration, std::function<void(float)> methodToCall,
                                        std::shared_ptr<TimerOptions> options = nullptr);
 
     // The routines behind the three operations.
@@ -66,7 +69,10 @@ public:
                               std::shared_ptr<TimerOptions> options);
 
 private:
-    static inline engine::Handle<IEnumeratorTools> instance;
+    // The host each engine keeps.
+    struct Statics {
+        engine::Handle<IEnumeratorTools> instance;
+    };
 };
 
 }  // namespace CorvelTools

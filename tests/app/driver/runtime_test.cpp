@@ -72,7 +72,7 @@ TEST_F(RuntimeSetup, BootInstallsTheShippedCatalogueOrTheScriptsLevelsBeforeTheS
     EXPECT_GT(runtime->gameServices()->catalogue()->size(), 10u);
 
     auto scripted = Create(RuntimeSettings::Services::Scripted, &error);
-    replies = Play(*scripted, {R"({"do":"boot","levels":[{"correctName":"قط","level":3}],"screen":[1536,2048]})"});
+    replies = Play(*scripted, {R"({"do":"boot","levels":[{"spriteName":"cat","correctName":"قط","level":3}],"screen":[1536,2048]})"});
     ASSERT_TRUE(replies[0]["ok"]) << replies[0];
     ASSERT_EQ(scripted->gameServices()->catalogue()->size(), 1u);
     EXPECT_EQ(scripted->gameServices()->catalogue()->at(0).level, 3);
@@ -80,7 +80,8 @@ TEST_F(RuntimeSetup, BootInstallsTheShippedCatalogueOrTheScriptsLevelsBeforeTheS
 }
 
 TEST_F(RuntimeSetup, AShippedCatalogueThatBreaksARuleIsLoggedAndNoRoundHasLevels) {
-    Write(assets_->path() / "levels.json", R"([{"correctName":"قط","level":1},{"correctName":"","level":2}])");
+    Write(assets_->path() / "levels.json",
+          R"([{"spriteName":"cat","correctName":"قط","level":1},{"spriteName":"cat","correctName":"","level":2}])");
     std::string error;
     auto runtime = Create(RuntimeSettings::Services::Scripted, &error);
     ASSERT_TRUE(runtime) << error;
@@ -116,16 +117,16 @@ TEST_F(RuntimeSetup, ABrokenSettingsFileInTheDataFolderCostsOnlyItsOverrides) {
     const std::string stderrText = ::testing::internal::GetCapturedStderr();
     ASSERT_TRUE(runtime) << error;
     EXPECT_EQ(runtime->serviceSettings().analytics.file, "analytics.jsonl");
-    EXPECT_THAT(stderrText, HasSubstr("analytics.file must be a plain file name"));
+    EXPECT_THAT(stderrText, HasSubstr("analytics: \"file\" must be a plain file name"));
     EXPECT_THAT(stderrText, HasSubstr("the shipped settings are used without it"));
 }
 
 TEST_F(RuntimeSetup, BrokenShippedSettingsStopTheStartWithTheFileNamed) {
-    Write(assets_->path() / "config" / "settings.json", R"({"analytics":{}})");
+    Write(assets_->path() / "config" / "settings.json", R"({"analytics":{},"leaderboard":{"boards":{}}})");
     std::string error;
     EXPECT_FALSE(Create(RuntimeSettings::Services::Scripted, &error));
     EXPECT_THAT(error, HasSubstr("config/settings.json"));
-    EXPECT_THAT(error, HasSubstr("has no analytics.file"));
+    EXPECT_THAT(error, HasSubstr("analytics: missing \"file\""));
 }
 
 }  // namespace

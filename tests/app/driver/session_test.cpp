@@ -2,11 +2,19 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 #include "app/driver/Runtime.h"
 #include "app/driver/Session.h"
 #include "app/driver/TempDir.h"
+#include "engine/anim/AnimatorController.h"
+#include "engine/json/ParseJson.h"
+#include "engine/json/RecordJson.h"
+#include "engine/scene/SceneLoader.h"
+#include "game/puzzle/CatalogueLoader.h"
+#include "game/save/SaveData.h"
+#include "services/ServiceSettings.h"
 #include "tests/app/probe/DriverProbe.h"
 
 namespace app {
@@ -147,6 +155,81 @@ TEST(Runtime, SceneFoldersReplaceScenesByNameAndAddTheirOthersInNameOrder) {
     const auto files = Runtime::SceneFiles({one, two});
     EXPECT_THAT(files, ElementsAre("splash.json", (one / "game.json").string(), (two / "alpha.json").string(),
                                    (one / "zeta.json").string()));
+}
+
+// Every place that reads JSON text from outside the game refuses a value nested far too deep with one line, before
+// the value exists: nlohmann's parser would take it, and then copying, comparing or printing it would recurse once
+// per level and overflow the stack.
+TEST_F(SessionTest, EveryTextFromOutsideIsRefusedBeforeItNestsTooDeep) {
+    Play({R"({"do":"boot","scene":3})"});
+    auto driverError = [&](const std::string& line) { return Play({line}).at(0).dump(); };
+    constexpr size_t kLevels = 200000;
+    const std::string deep = std::string(kLevels, '[') + std::string(kLevels, ']');
+
+    struct Entry {
+        const char* what;
+        std::function<std::string()> read;  // the line it refuses the text with
+        const char* says = "nesting deeper than";
+    };
+    const Entry entries[] = {
+        {"any text",
+         [&] {
+             std::string error;
+             EXPECT_FALSE(engine::ParseJson(deep, engine::kDefaultJsonDepth, &error));
+             return error;
+         }},
+        {"a stored save record",
+         [&] {
+             std::string error;
+             game::SaveData record;
+             EXPECT_FALSE(engine::FromJsonText(R"({"levelSaveDatas":)" + deep + "}", record, &error));
+             return error;
+         }},
+        {"a scene file",
+         [&] {
+             std::string error;
+             engine::SceneLoader loader(runtime_->registry());
+             EXPECT_FALSE(loader.PrepareText(R"({"objects":)" + deep + "}", "deep.json", nullptr, &error));
+             return error;
+         }},
+        {"an animator file",
+         [&] {
+             std::ofstream(data_->path() / "deep.json") << R"({"states":)" << deep << "}";
+             std::string error;
+             EXPECT_FALSE(engine::AnimatorController::FromFile(data_->path() / "deep.json", "deep", "deep.json",
+                                                                nullptr, &error));
+             return error;
+         }},
+        {"the catalogue",
+         [&] {
+             std::string error;
+             EXPECT_FALSE(game::LoadCatalogueText(deep, "levels.json", &error));
+             return error;
+         }},
+        {"the settings",
+         [&] {
+             std::string error;
+             EXPECT_FALSE(services::ServiceSettings::Parse(R"({"analytics":)" + deep + "}", "settings.json", "", "",
+                                                           &error));
+             return error;
+         }},
+        {"a driver command", [&] { return driverError(R"({"do":"frames","n":)" + deep + "}"); }},
+        // Compared with a field's value, it is no value at all, so it matches none.
+        {"a value in a driver reference",
+         [&] { return driverError(R"({"do":"get","target":"DriverProbe{numbers=)" + deep + R"(}","field":"name"})"); },
+         "no live DriverProbe has numbers=[[[["},
+        {"a value the driver sets",
+         [&] {
+             return driverError(R"({"do":"set","target":"/Probe","component":"DriverProbe","field":"numbers",)"
+                                R"("value":)" + deep + "}");
+         }},
+    };
+    for (const Entry& entry : entries) {
+        SCOPED_TRACE(entry.what);
+        const std::string line = entry.read();
+        EXPECT_THAT(line, HasSubstr(entry.says));
+        EXPECT_LT(line.size(), 300u) << "one short line, not the text";
+    }
 }
 
 }  // namespace

@@ -34,13 +34,15 @@ TEST_F(AnimatorControllerTest, BadControllersAreRefusedWithTheirEntryNamed) {
     };
     const Case cases[] = {
         {R"([])", "test.json: expected a JSON object, got array"},
-        {R"({"states": []})", "test.json: states: expected a non-empty array of states"},
-        {R"({"state": [{"name": "A"}]})", "test.json: unknown key \"state\""},
+        {R"({"states": []})", "test.json: \"states\" must be a non-empty array of states, not empty array"},
+        {R"({"state": [{"name": "A"}]})", "test.json: unknown field \"state\" (fields: description, parameters, defaultState, states, transitions)"},
         {R"({"states": [{"name": "A"}, {"name": "A"}]})", "test.json: states[1]: state \"A\" is declared twice"},
         {R"({"states": [{"name": "any"}]})", "test.json: states[0].name: \"any\" is reserved"},
-        {R"({"states": [{"name": "A", "duration": -1}]})", "test.json: states[0].duration: expected seconds from 0 to 3600"},
+        {R"({"states": [{"name": "A", "duration": -1}]})", "test.json: states[0]: \"duration\" must be seconds from 0 to 3600, not integer -1"},
         {R"({"states": [{"name": "A", "loop": true}]})", "test.json: states[0].loop: a looping state needs a duration above 0"},
-        {R"({"states": [{"name": "A", "duration": 1, "tracks": [{"property": "colour", "keys": []}]}]})",
+        {R"({"states": [{"name": "A", "duration": 1, "tracks": [{"property": "scale", "keys": []}]}]})",
+         "test.json: states[0].tracks[0]: \"keys\" must be a non-empty array of keys, not empty array"},
+        {R"({"states": [{"name": "A", "duration": 1, "tracks": [{"property": "colour", "keys": [{"time": 0, "value": 1}]}]}]})",
          "test.json: states[0].tracks[0].property: unknown property \"colour\""},
         {R"({"states": [{"name": "A", "duration": 1, "tracks": [{"property": "scale", "keys": [
             {"time": 0, "value": 1}, {"time": 0.5, "value": 2}, {"time": 0.5, "value": 1}]}]}]})",
@@ -73,14 +75,14 @@ TEST_F(AnimatorControllerTest, BadControllersAreRefusedWithTheirEntryNamed) {
         {R"({"parameters": [{"name": "T", "type": "trigger"}, {"name": "T", "type": "bool"}], "states": [{"name": "A"}]})",
          "test.json: parameters[1]: parameter \"T\" is declared twice"},
         {R"({"parameters": [{"name": "T", "type": "int"}], "states": [{"name": "A"}]})",
-         "test.json: parameters[0].type: expected \"trigger\" or \"bool\", got \"int\""},
+         "test.json: parameters[0]: \"type\" must be \"trigger\" or \"bool\", not string \"int\""},
         {R"({"states": [{"name": "A"}], "defaultState": "B"})", "test.json: defaultState: no state \"B\""},
         {R"({"states": [{"name": "A"}], "transitions": [{"from": "A", "to": "B", "exitTime": 1}]})",
          "test.json: transitions[0].to: no state \"B\""},
         {R"({"states": [{"name": "A"}], "transitions": [{"from": "A", "to": "A"}]})",
          "test.json: transitions[0]: needs conditions or an exit time"},
         {R"({"states": [{"name": "A"}], "transitions": [{"from": "A", "to": "A", "exitTime": 1, "duration": 0.25}]})",
-         "test.json: transitions[0].duration: crossfades are not supported"},
+         "test.json: transitions[0]: \"duration\" must be 0 (transitions are instant; crossfades are not supported)"},
         {R"({"states": [{"name": "A"}], "transitions": [{"from": "A", "to": "A", "exitTime": 1, "canTransitionToSelf": true}]})",
          "test.json: transitions[0].canTransitionToSelf: applies to transitions from \"any\" state only"},
         {R"({"parameters": [{"name": "T", "type": "trigger"}], "states": [{"name": "A"}],
@@ -121,7 +123,7 @@ TEST_F(AnimatorControllerTest, TheLibraryNamesBadFilesAndKeepsTheGoodOnes) {
     const std::vector<std::string> problems = folder.LoadAll();
     ASSERT_EQ(problems.size(), 2u);
     EXPECT_EQ(problems[0].rfind("assets/animators/broken.json: ", 0), 0u) << problems[0];
-    EXPECT_EQ(problems[1], "assets/animators/wrong.json: states[0].duration: expected seconds from 0 to 3600");
+    EXPECT_EQ(problems[1], "assets/animators/wrong.json: states[0]: \"duration\" must be seconds from 0 to 3600, not string \"long\"");
 
     std::string error;
     EXPECT_TRUE(folder.Find("good", &error));

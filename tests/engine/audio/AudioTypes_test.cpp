@@ -96,7 +96,7 @@ TEST_F(AudioTypesTest, ABrokenMixerOrAnUnknownClipFailsTheSceneLoad) {
          "group \"SFX\" has no parent \"Mastr\""},
         {R"({"objects": [{"name": "A", "components": [{"type": "AudioMixer", "fields": {"groups": [
             {"name": "Master", "volume": "loud"}]}}]}]})",
-         "AudioMixer.groups[0].volume: expected decibels"},
+         "AudioMixer.groups[0]: \"volume\" must be decibels from -1000 to 1000, not string \"loud\""},
         {R"({"objects": [{"name": "A", "components": [{"type": "AudioSource", "fields": {"clip": "missing"}}]}]})",
          "no audio clip \"missing\""},
     };

@@ -127,7 +127,7 @@ TEST(Lifecycle, SceneLoadsKeepOnlyMarkedObjects) {
         }
         return [&, index](Engine& e) { e.CreateObject("Scene" + std::to_string(index)).AddComponent<Recorder>(journal, "s" + std::to_string(index)); };
     });
-    engine.sceneLoaded.Add([&](int) { ++loads; });
+    const Subscription counted = engine.sceneLoaded.Add([&](int) { ++loads; });
     ASSERT_TRUE(engine.LoadScene(0));
     SceneObject& kept = engine.CreateObject("Kept");
     kept.AddComponent<Recorder>(journal, "kept");

@@ -71,7 +71,11 @@ public:
     static constexpr std::string_view kTypeName = "Counter";
     int coins = 0;
     std::vector<std::string> seen;
-    static inline int instances = 0;  // a static the registry reaches with no target
+    // What the type keeps per engine: statics the registry reaches with no target.
+    struct Statics {
+        int instances = 0;
+    };
+    static Statics& Static(Engine& engine) { return engine.Shared<Statics>(); }
 
     int Add(int n) { return coins += n; }
     void Press(Button& b) { seen.push_back("press " + b.object().name()); }
@@ -178,10 +182,12 @@ protected:
             .Operation("Ping", &Counter::Ping)
             .Operation("FirstButton", &Counter::FirstButton)
             .Operation("Reset", [](Counter& c) { c.coins = 0; })
-            .StaticField("instances", &Counter::instances)
-            .StaticProperty("instancesTimesTen", [] { return Counter::instances * 10; },
-                            [](int v) { Counter::instances = v / 10; })
-            .StaticOperation("Bump", [](int by) { return Counter::instances += by; });
+            .StaticField("instances", &Counter::Statics::instances)
+            .StaticProperty("instancesTimesTen", [](Engine& e) { return Counter::Static(e).instances * 10; },
+                            [](Engine& e, int v) { Counter::Static(e).instances = v / 10; })
+            .StaticProperty("answer", [] { return 42; })
+            .StaticOperation("Bump", [](Engine& e, int by) { return Counter::Static(e).instances += by; })
+            .StaticOperation("Twice", [](int n) { return 2 * n; });
         registry.Add<Shape>().Field("sides", &Shape::sides).Operation("Name", &Shape::Name);
         registry.Add<Square>().Base<Shape>().Field("side", &Square::side);
 
@@ -193,7 +199,6 @@ protected:
         engine.CreateObject("Plain", root);
         probe = &root->AddComponent<Probe>();
         counter = &root->AddComponent<Counter>();
-        Counter::instances = 0;
 
         resolve = [this](std::string_view ref, std::string* error) -> SceneObject* {
             SceneObject* at = nullptr;
@@ -467,23 +472,36 @@ TEST_F(RegistryTest, PreparedCallsReportAGoneArgument) {
     EXPECT_THAT(counter->seen, ElementsAre("press A"));
 }
 
-TEST_F(RegistryTest, StaticMembersNeedNoTarget) {
+TEST_F(RegistryTest, StaticMembersNeedNoTargetAndActOnTheEngineTheyAreGiven) {
     std::string error;
-    ASSERT_TRUE(registry.SetStatic("Counter", "instances", 3, nullptr, &error)) << error;
+    ASSERT_TRUE(registry.SetStatic(engine, "Counter", "instances", 3, nullptr, &error)) << error;
     json out;
-    ASSERT_TRUE(registry.GetStatic("Counter", "instancesTimesTen", &out, &error)) << error;
+    ASSERT_TRUE(registry.GetStatic(engine, "Counter", "instancesTimesTen", &out, &error)) << error;
     EXPECT_EQ(out, 30);
-    ASSERT_TRUE(registry.SetStatic("Counter", "instancesTimesTen", 70, nullptr, &error)) << error;
-    EXPECT_EQ(Counter::instances, 7);
-    ASSERT_TRUE(registry.CallStatic("Counter", "Bump", json::array({2}), nullptr, &out, &error)) << error;
+    ASSERT_TRUE(registry.SetStatic(engine, "Counter", "instancesTimesTen", 70, nullptr, &error)) << error;
+    EXPECT_EQ(Counter::Static(engine).instances, 7);
+    ASSERT_TRUE(registry.CallStatic(engine, "Counter", "Bump", json::array({2}), nullptr, &out, &error)) << error;
     EXPECT_EQ(out, 9);
+    // Members that need no engine are reached the same way.
+    ASSERT_TRUE(registry.GetStatic(engine, "Counter", "answer", &out, &error)) << error;
+    EXPECT_EQ(out, 42);
+    ASSERT_TRUE(registry.CallStatic(engine, "Counter", "Twice", json::array({4}), nullptr, &out, &error)) << error;
+    EXPECT_EQ(out, 8);
 
-    EXPECT_FALSE(registry.SetStatic("Counter", "instances", "x", nullptr, &error));
+    // Another engine keeps statics of its own.
+    Engine other;
+    ASSERT_TRUE(registry.GetStatic(other, "Counter", "instances", &out, &error)) << error;
+    EXPECT_EQ(out, 0);
+    ASSERT_TRUE(registry.CallStatic(other, "Counter", "Bump", json::array({1}), nullptr, &out, &error)) << error;
+    EXPECT_EQ(Counter::Static(other).instances, 1);
+    EXPECT_EQ(Counter::Static(engine).instances, 9);
+
+    EXPECT_FALSE(registry.SetStatic(engine, "Counter", "instances", "x", nullptr, &error));
     EXPECT_EQ(error, "Counter.instances: expected integer, got string");
-    EXPECT_EQ(Counter::instances, 9);
-    EXPECT_FALSE(registry.GetStatic("Counter", "coins", &out, &error));
+    EXPECT_EQ(Counter::Static(engine).instances, 9);
+    EXPECT_FALSE(registry.GetStatic(engine, "Counter", "coins", &out, &error));
     EXPECT_EQ(error, "Counter has no static field \"coins\"");
-    EXPECT_FALSE(registry.GetStatic("Nobody", "x", &out, &error));
+    EXPECT_FALSE(registry.GetStatic(engine, "Nobody", "x", &out, &error));
     EXPECT_EQ(error, "no component type \"Nobody\"");
     EXPECT_FALSE(registry.Get(*counter, "instances", &out, &error));
     EXPECT_EQ(error, "Counter has no field \"instances\" (it is static: leave out the target)");

@@ -38,7 +38,9 @@ public:
     Handle<Button> hintButton;
     std::vector<Handle<Text>> labels;
     std::vector<std::string> journal;
-    static inline int resets = 0;
+    struct Statics {
+        int resets = 0;  // a static operation bound in the scene counts here, in the button's engine
+    };
 
     void AddCoins(int n, const std::string& why) { journal.push_back("add " + std::to_string(n) + " " + why), coins += n; }
     void Open(SceneObject& o) { journal.push_back("open " + o.path()); }
@@ -71,7 +73,7 @@ void RegisterTestTypes(Registry& registry) {
         .Property("coinCount", [](const LevelController& c) { return c.coins; })
         .Operation("AddCoins", &LevelController::AddCoins)
         .Operation("Open", &LevelController::Open)
-        .StaticOperation("Reset", [] { ++LevelController::resets; });
+        .StaticOperation("Reset", [](Engine& e) { ++e.Shared<LevelController::Statics>().resets; });
     registry.Add<EventHost>().EventBinding("events", [](EventHost& h, BoundCall call) { h.calls.push_back(std::move(call)); });
 }
 
@@ -125,7 +127,6 @@ protected:
         RegisterTestTypes(registry);
         registry.InstallOperationCaller(engine);
         engine.log().StartCapture();
-        LevelController::resets = 0;
     }
 
     SceneObject* Find(std::string_view path) const {
@@ -201,7 +202,7 @@ TEST_F(SceneLoaderTest, BuildsTheSceneWithEveryFieldSetBeforeCreation) {
     engine.RunFrame(1.0 / 60);
     EXPECT_THAT(level->journal, ElementsAre(::testing::_, "add 5 hint", "open /Game/Panel/Hidden"));
     EXPECT_EQ(level->coins, 8);
-    EXPECT_EQ(LevelController::resets, 1);
+    EXPECT_EQ(engine.Shared<LevelController::Statics>().resets, 1);
     // Click() runs them the same way.
     Find("/Game/Panel/Hint")->GetComponent<Button>()->Click();
     EXPECT_EQ(level->coins, 13);
@@ -240,7 +241,7 @@ TEST_F(SceneLoaderTest, EventBindingsCarryTheirEventName) {
     ASSERT_EQ(host->calls.size(), 1u);
     EXPECT_EQ(host->calls[0].event, "Shown");
     EXPECT_EQ(host->calls[0].label, "LevelController.AddCoins");
-    ASSERT_TRUE(host->calls[0].Run(&error)) << error;
+    ASSERT_TRUE(host->calls[0].Run(engine, &error)) << error;
     EXPECT_EQ(Find("/G")->GetComponent<LevelController>()->coins, 1);
 }
 
@@ -253,17 +254,19 @@ TEST_F(SceneLoaderTest, RefusesEveryKindOfBadSceneWithItsOwnLineAndBuildsNothing
     const BadScene cases[] = {
         {R"([1, 2])", "a scene is an object with \"objects\""},
         {R"({"objects": {}})", "\"objects\" must be an array"},
-        {R"({"objects": [], "extra": 1})", "unknown key \"extra\""},
-        {R"({"objects": [{"name": "A", "colour": 1}]})", "objects[0]: unknown key \"colour\""},
-        {R"({"objects": [{"name": ""}]})", "objects[0]: \"name\" must be a non-empty string"},
+        {R"({"objects": [], "extra": 1})", "unknown field \"extra\" (fields: objects)"},
+        {R"({"objects": [{"name": "A", "colour": 1}]})", "objects[0]: unknown field \"colour\" (fields: name, active, position"},
+        {R"({"objects": [{"name": ""}]})", "objects[0]: \"name\" must be a non-empty string, not string \"\""},
         {R"({"objects": [{"name": "A/B"}]})", "objects[0]: the name \"A/B\" contains '/'"},
-        {R"({"objects": [{"name": "A", "active": "yes"}]})", "objects[0]: \"active\" must be true or false"},
+        {R"({"objects": [{"name": "A", "active": "yes"}]})", "objects[0]: \"active\" must be true or false, not string \"yes\""},
         {R"({"objects": [{"name": "A", "position": [1]}]})",
          "objects[0]: \"position\": expected [x, y] or [x, y, z] of numbers, got array"},
         {R"({"objects": [{"name": "A", "children": [{"name": "B", "components": [{"type": "Buton"}]}]}]})",
          "objects[0].children[0].components[0]: unknown component type \"Buton\""},
+        {R"({"objects": [{"name": "A", "components": [{"type": 7}]}]})",
+         "objects[0].components[0]: \"type\" must be a component type name, not integer 7"},
         {R"({"objects": [{"name": "A", "components": [{"fields": {}}]}]})",
-         "objects[0].components[0]: \"type\" must be a component type name"},
+         "objects[0].components[0]: missing \"type\""},
         {R"({"objects": [{"name": "A"}, {"name": "B"}, {"name": "C"}, {"name": "D", "components": [{"type": "Canvas"}, {"type": "LevelController", "fields": {"coinz": 1}}]}]})",
          "objects[3].components[1]: unknown field \"coinz\" of LevelController"},
         {R"({"objects": [{"name": "A", "components": [{"type": "LevelController", "fields": {"coins": "many"}}]}]})",
@@ -306,10 +309,10 @@ TEST_F(SceneLoaderTest, RefusesEveryKindOfBadSceneWithItsOwnLineAndBuildsNothing
          "objects[0].components[0].bindings.onClick[0]: \"event\" is only for event bindings, and onClick is not one"},
         {R"({"objects": [{"name": "A", "components": [{"type": "EventHost", "bindings": {"events": [
             {"component": "LevelController", "method": "Reset"}]}}]}]})",
-         "objects[0].components[0].bindings.events[0]: \"event\" must name the event that makes the call"},
+         "objects[0].components[0].bindings.events[0]: missing \"event\""},
         {R"({"objects": [{"name": "A", "components": [{"type": "Button", "bindings": {"onClick": [
             {"component": "LevelController", "method": "Reset", "argz": []}]}}]}]})",
-         "objects[0].components[0].bindings.onClick[0]: unknown key \"argz\""},
+         "objects[0].components[0].bindings.onClick[0]: unknown field \"argz\""},
         {R"({"objects": [)", "syntax error"},
     };
     for (const BadScene& c : cases) {

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/text/Utf16.h"
+#include "engine/text/Utf8.h"
 
 namespace engine {
 namespace {
@@ -56,6 +56,8 @@ TEST(ArabicShaper, WritesArabicIndicDigitsAndHidesDiacriticsWhenAsked) {
 TEST(ArabicShaper, EachLineIsReorderedOnItsOwnAndLinesKeepTheirOrder) {
     EXPECT_EQ(Shape("قطة\nلا"), Utf8(u"\uFE94\uFEC4\uFED7\n\uFEFB"));
     EXPECT_EQ(Shape("قطة\n\n12"), Utf8(u"\uFE94\uFEC4\uFED7\n\n12"));
+    // The other paragraph separators end a line too, and stay where they were.
+    EXPECT_EQ(Shape("قطة\r\nلا 12"), Utf8(u"\uFE94\uFEC4\uFED7\r\n12 \uFEFB"));
 }
 
 TEST(ArabicShaper, RefusesIllFormedTextWithTheReason) {

@@ -53,7 +53,7 @@ protected:
 
     Button& ButtonOn(SceneObject& o) {
         auto& b = o.AddComponent<Button>();
-        b.clicked.Add([this, name = o.name()] { journal.push_back(name + " pressed"); });
+        subscriptions.push_back(b.clicked.Add([this, name = o.name()] { journal.push_back(name + " pressed"); }));
         return b;
     }
 
@@ -70,6 +70,7 @@ protected:
     PointerDispatcher pointer{engine, input};
     SceneObject& canvas = engine.CreateObject("Canvas");
     std::vector<std::string> journal;
+    std::vector<Subscription> subscriptions;
 };
 
 TEST_F(PointerDispatcherTest, TapsArriveAtTheNextFrameAndReachEveryReceiverOnTheObject) {

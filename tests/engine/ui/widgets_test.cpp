@@ -83,7 +83,7 @@ TEST_F(WidgetsTest, ButtonsRunBoundListenersThenRunTimeOnesAndSurviveAFailingOne
     SceneObject& other = engine.CreateObject("Other");
     auto& target = other.AddComponent<Button>();
     int targetClicks = 0;
-    target.clicked.Add([&] { ++targetClicks; });
+    const Subscription counted = target.clicked.Add([&] { ++targetClicks; });
     std::vector<std::string> order;
     const OperationInfo* click = registry.Find("Button")->FindOperation("Click");
     ConvertContext ctx;
@@ -99,7 +99,7 @@ TEST_F(WidgetsTest, ButtonsRunBoundListenersThenRunTimeOnesAndSurviveAFailingOne
     engine.Destroy(doomed);
     engine.RunFrame(0);
     button.AddBoundListener(dangling);
-    button.clicked.Add([&] { order.push_back("run time"); });
+    const Subscription recorded = button.clicked.Add([&] { order.push_back("run time"); });
 
     std::string error;
     ASSERT_TRUE(registry.Call(button, "Click", json::array(), nullptr, nullptr, &error)) << error;
@@ -113,7 +113,7 @@ TEST_F(WidgetsTest, ButtonsRunBoundListenersThenRunTimeOnesAndSurviveAFailingOne
 TEST_F(WidgetsTest, TextInputsTypeWithinTheirLimitAndReportChanges) {
     auto& input = object.AddComponent<TextInput>();
     std::vector<std::string> changes;
-    input.changed.Add([&](const std::string& text) { changes.push_back(text); });
+    const Subscription recorded = input.changed.Add([&](const std::string& text) { changes.push_back(text); });
     input.characterLimit = 3;
     EXPECT_TRUE(input.Type("كلمور"));
     EXPECT_EQ(input.text(), "كلم");  // three characters, not three bytes

@@ -62,10 +62,10 @@ TEST_F(FlowManagersTest, AnalyticsIsInitialisedAtStartAndTheReportsCarryTheirExa
     Add<GA_EventsManager>("Analytics");
     EXPECT_TRUE(analytics.calls().empty());  // not before the component starts
     Frame();
-    GA_EventsManager::OnWinLevel(12);
-    GA_EventsManager::OnLoseLevel(12);
-    GA_EventsManager::ReportLevel(0);
-    GA_EventsManager::ReportLevel(0);
+    GA_EventsManager::OnWinLevel(engine_, 12);
+    GA_EventsManager::OnLoseLevel(engine_, 12);
+    GA_EventsManager::ReportLevel(engine_, 0);
+    GA_EventsManager::ReportLevel(engine_, 0);
     EXPECT_THAT(analytics.TakeCalls(),
                 ::testing::ElementsAre(json{{"call", "initialize"}},
                                        json{{"call", "progression"}, {"status", "complete"}, {"name", "Level Win: 12"}},
@@ -77,16 +77,16 @@ TEST_F(FlowManagersTest, AnalyticsIsInitialisedAtStartAndTheReportsCarryTheirExa
 TEST_F(FlowManagersTest, WithoutServicesTheReportsGoNowhereAndTheStartSaysSo) {
     Add<GA_EventsManager>("Analytics");
     Frame();
-    GA_EventsManager::OnWinLevel(1);  // nothing to report to; must not fail
+    GA_EventsManager::OnWinLevel(engine_, 1);  // nothing to report to; must not fail
     EXPECT_THAT(ErrorLines(), ::testing::ElementsAre(HasSubstr("no analytics are sent")));
 }
 
 TEST_F(FlowManagersTest, PopupManagerIsPublishedWhenItStartsNotWhenItIsCreated) {
     Install();
     PopupManager& popups = Add<PopupManager>("Popups");
-    EXPECT_EQ(PopupManager::Instance(), nullptr);
+    EXPECT_EQ(PopupManager::Instance(engine_), nullptr);
     Frame();
-    EXPECT_EQ(PopupManager::Instance(), &popups);
+    EXPECT_EQ(PopupManager::Instance(engine_), &popups);
 }
 
 TEST_F(FlowManagersTest, TheGiftButtonsHolderShowsAndOpeningThePanelIsAClickOnTheGiftButton) {
@@ -95,11 +95,11 @@ TEST_F(FlowManagersTest, TheGiftButtonsHolderShowsAndOpeningThePanelIsAClickOnTh
     engine::Button& gift = engine_.CreateObject("Gift", &holder).AddComponent<engine::Button>();
     holder.SetActive(false);
     SpecialOfferManager& offer = Add<SpecialOfferManager>("Offer");
-    EXPECT_EQ(SpecialOfferManager::Instance(), &offer);
+    EXPECT_EQ(SpecialOfferManager::Instance(engine_), &offer);
     offer.panel = holder.handle();
     offer.giftButton = gift.handleAs<engine::Button>();
     int clicks = 0;
-    gift.clicked.Add([&] {
+    const engine::Subscription countsClicks = gift.clicked.Add([&] {
         ++clicks;
         offer.Show();
     });
@@ -110,9 +110,9 @@ TEST_F(FlowManagersTest, TheGiftButtonsHolderShowsAndOpeningThePanelIsAClickOnTh
     EXPECT_TRUE(holder.activeSelf());
     offer.OpenPanel();
     EXPECT_EQ(clicks, 1);
-    EXPECT_TRUE(SpecialOfferManager::IsShowing);
+    EXPECT_TRUE(SpecialOfferManager::Static(engine_).IsShowing);
     offer.Hide();
-    EXPECT_FALSE(SpecialOfferManager::IsShowing);
+    EXPECT_FALSE(SpecialOfferManager::Static(engine_).IsShowing);
 }
 
 TEST_F(FlowManagersTest, AnOfferWithoutItsSceneObjectsSaysWhatIsMissing) {
@@ -125,13 +125,13 @@ TEST_F(FlowManagersTest, AnOfferWithoutItsSceneObjectsSaysWhatIsMissing) {
 
 TEST_F(FlowManagersTest, WithNoVideoReadyShowVideoShowsNothingAndCallsNothing) {
     Install();
-    AdvertisementManager::ShowVideo([](bool) { FAIL() << "no manager: nothing may be called"; });
+    AdvertisementManager::ShowVideo(engine_, [](bool) { FAIL() << "no manager: nothing may be called"; });
     Add<AdvertisementManager>("Ads");
     Frame();
     EXPECT_FALSE(AdvertisementManager::IsVideoReady());
     int calls = 0;
-    AdvertisementManager::ShowVideo([&](bool) { ++calls; });
-    AdvertisementManager::ShowVideo(nullptr);
+    AdvertisementManager::ShowVideo(engine_, [&](bool) { ++calls; });
+    AdvertisementManager::ShowVideo(engine_, nullptr);
     Frame();
     EXPECT_EQ(calls, 0);
 }
@@ -140,10 +140,10 @@ TEST_F(FlowManagersTest, TheSharedAudioSourcesArePublishedWhenTheHolderIsCreated
     Install();
     engine::SceneObject& holder = engine_.CreateObject("Database");
     Database& database = holder.AddComponent<Database>();
-    EXPECT_EQ(Database::Instance(), &database);
+    EXPECT_EQ(Database::Instance(engine_), &database);
     engine_.Destroy(holder);
     Frame();
-    EXPECT_EQ(Database::Instance(), nullptr);
+    EXPECT_EQ(Database::Instance(engine_), nullptr);
 }
 
 }  // namespace

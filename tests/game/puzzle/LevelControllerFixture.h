@@ -74,7 +74,7 @@ inline std::shared_ptr<const engine::AudioClip> Clip(std::string name, double se
     return clip;
 }
 
-inline Level MakeLevel(std::string answer, int32_t level = 1, std::string sprite = {}) {
+inline Level MakeLevel(std::string answer, int32_t level = 1, std::string sprite = "picture") {
     Level entry;
     entry.correctName = std::move(answer);
     entry.level = level;
@@ -91,12 +91,6 @@ public:
 class LevelControllerTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        // The play flags are static: every test starts from a game that was never played.
-        GameManager::IsGameRunning = false;
-        GameManager::IsGamePaused = false;
-        PopupManager::IsShowing = false;
-        SpecialOfferManager::IsShowing = false;
-
         std::string pattern = (std::filesystem::temp_directory_path() / "kalimor-round-XXXXXX").string();
         ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
         dir_ = pattern;
@@ -111,7 +105,6 @@ protected:
         engine_.reset();
         store_.reset();
         std::filesystem::remove_all(dir_);
-        GameManager::IsGameRunning = false;
     }
 
     std::unique_ptr<engine::PreferenceStore> OpenStore() {
@@ -191,6 +184,7 @@ protected:
     }
 
     LevelController& controller() { return *controller_; }
+    GameManager::Statics& Game() { return GameManager::Static(*engine_); }
     SaveData& record() { return save_->SaveData(); }
     engine::Button& KeyButton(size_t j) { return *controller_->keyboardCharacters[j]->GetComponentInChildren<engine::Button>(); }
     engine::Button& SlotButton(size_t i) { return *controller_->filledCharacters[i]->GetComponentInChildren<engine::Button>(); }

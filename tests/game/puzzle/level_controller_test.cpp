@@ -13,9 +13,10 @@
 #include "engine/audio/AudioClipLibrary.h"
 #include "engine/audio/AudioTypes.h"
 #include "engine/reflect/Registry.h"
-#include "engine/text/Utf16.h"
+#include "engine/text/Utf8.h"
 #include "engine/ui/EngineTypes.h"
 #include "game/GameTypes.h"
+#include "game/save/Coins.h"
 #include "tools/ToolsTypes.h"
 #include "tests/game/puzzle/LevelControllerFixture.h"
 
@@ -49,14 +50,14 @@ std::vector<Level> Many(int n, int32_t level = 1) { return std::vector<Level>(st
 TEST_F(LevelControllerTest, FirstRoundOfANewPlayer) {
     Build({MakeLevel("قطة", 1, "cat")});
     Raises started;
-    controller().OnLevelStart.Add([&] {
+    const engine::Subscription countsStarts = controller().OnLevelStart.Add([&] {
         if (started.count++ == 0) {
             started.tutorialWhenRaised = controller().tutorial->activeSelf();
             started.submissionsWhenRaised = services_->leaderboardDouble()->calls().size();
         }
     });
 
-    GameManager::PlayGame();  // the play control
+    GameManager::PlayGame(*engine_);  // the play control
 
     EXPECT_EQ(started.count, 1);
     EXPECT_FALSE(started.tutorialWhenRaised) << "handlers run before the tutorial opens";
@@ -64,7 +65,7 @@ TEST_F(LevelControllerTest, FirstRoundOfANewPlayer) {
     EXPECT_EQ(controller().currentLevelIndex, 0);
     EXPECT_EQ(controller().initialTime, 60);
     EXPECT_EQ(controller().timer, 60);
-    EXPECT_TRUE(GameManager::IsGameRunning);
+    EXPECT_TRUE(Game().IsGameRunning);
     EXPECT_TRUE(controller().roundInProgress());
     EXPECT_TRUE(controller().tutorial->activeSelf());
     EXPECT_FALSE(controller().isHelpingHandShowing);
@@ -106,10 +107,10 @@ TEST_P(CountdownByProgressTest, SizesTheCountdownAndOpensTheTutorialForNewPlayer
     const ProgressCase& c = GetParam();
     Build(Many(90), Played(c.records));
     bool runningWhenStarted = true;
-    controller().OnLevelStart.Add([&] { runningWhenStarted = GameManager::IsGameRunning; });
+    const engine::Subscription countsStarts = controller().OnLevelStart.Add([&] { runningWhenStarted = Game().IsGameRunning; });
     controller().PlayGame();
     EXPECT_FALSE(runningWhenStarted) << "handlers run before the round is marked running";
-    EXPECT_TRUE(GameManager::IsGameRunning);
+    EXPECT_TRUE(Game().IsGameRunning);
     EXPECT_GE(controller().currentLevelIndex, c.records) << "an unplayed entry";
     EXPECT_EQ(controller().initialTime, c.countdown);
     EXPECT_EQ(controller().timer, c.countdown);
@@ -129,7 +130,7 @@ INSTANTIATE_TEST_SUITE_P(Borders, CountdownByProgressTest,
 TEST_F(LevelControllerTest, StartLevelRefusesAnIndexOutsideTheCatalogue) {
     Build({MakeLevel("قط")});
     controller().StartLevel(3);
-    EXPECT_FALSE(GameManager::IsGameRunning);
+    EXPECT_FALSE(Game().IsGameRunning);
     EXPECT_THAT(LogLines(engine::LogLevel::Error), Contains(HasSubstr("no puzzle at catalogue index 3")));
 }
 
@@ -151,7 +152,7 @@ TEST_P(CountdownHoldTest, StandsStillWhileHeldAndRunsOnAfter) {
     GetParam().hold(controller(), true);
     Run(70);  // longer than the round
     EXPECT_EQ(controller().timer, 60);
-    EXPECT_TRUE(GameManager::IsGameRunning) << "held, not stopped";
+    EXPECT_TRUE(Game().IsGameRunning) << "held, not stopped";
     EXPECT_THAT(record().levelSaveDatas, IsEmpty());
 
     GetParam().hold(controller(), false);
@@ -162,9 +163,9 @@ TEST_P(CountdownHoldTest, StandsStillWhileHeldAndRunsOnAfter) {
 INSTANTIATE_TEST_SUITE_P(
     Holds, CountdownHoldTest,
     ::testing::Values(HoldCase{"Tutorial", [](LevelController& c, bool on) { c.tutorial->SetActive(on); }},
-                      HoldCase{"Paused", [](LevelController&, bool on) { GameManager::IsGamePaused = on; }},
-                      HoldCase{"Popup", [](LevelController&, bool on) { PopupManager::IsShowing = on; }},
-                      HoldCase{"SpecialOffer", [](LevelController&, bool on) { SpecialOfferManager::IsShowing = on; }}),
+                      HoldCase{"Paused", [](LevelController& c, bool on) { GameManager::Static(c.engine()).IsGamePaused = on; }},
+                      HoldCase{"Popup", [](LevelController& c, bool on) { PopupManager::Static(c.engine()).IsShowing = on; }},
+                      HoldCase{"SpecialOffer", [](LevelController& c, bool on) { SpecialOfferManager::Static(c.engine()).IsShowing = on; }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(LevelControllerTest, RunningOutLosesTheRoundAndSavesIt) {
@@ -173,7 +174,7 @@ TEST_F(LevelControllerTest, RunningOutLosesTheRoundAndSavesIt) {
     controller().tutorial->SetActive(false);
     AnalyticsCalls();
     int lost = 0;
-    controller().OnLevelLose.Add([&] { ++lost; });
+    const engine::Subscription countsLosses = controller().OnLevelLose.Add([&] { ++lost; });
 
     Run(59.5);
     EXPECT_EQ(lost, 0);
@@ -183,7 +184,7 @@ TEST_F(LevelControllerTest, RunningOutLosesTheRoundAndSavesIt) {
     EXPECT_THAT(DurableRecord().levelSaveDatas, ElementsAre(LevelSaveData{0, false})) << "saved when settled";
     EXPECT_THAT(AnalyticsCalls(), ElementsAre(json{{"call", "progression"}, {"status", "fail"}, {"name", "Level Lost: 0"}}));
     EXPECT_EQ(timerEndSource_->plays(), 1);
-    EXPECT_FALSE(GameManager::IsGameRunning);
+    EXPECT_FALSE(Game().IsGameRunning);
     EXPECT_EQ(controller().timer, controller().initialTime) << "between rounds the countdown holds its size";
 
     Run(5);
@@ -245,7 +246,7 @@ TEST_F(LevelControllerTest, SpellingTheAnswerWinsSavesAndPaysFiveCoins) {
     AnalyticsCalls();
     int won = 0;
     SaveData durableWhenShown;
-    controller().OnLevelWin.Add([&] {
+    const engine::Subscription countsWins = controller().OnLevelWin.Add([&] {
         ++won;
         durableWhenShown = DurableRecord();
     });
@@ -261,7 +262,7 @@ TEST_F(LevelControllerTest, SpellingTheAnswerWinsSavesAndPaysFiveCoins) {
     EXPECT_THAT(durableWhenShown.levelSaveDatas, ElementsAre(LevelSaveData{0, true}));
     EXPECT_EQ(ui_->addedCoinsValue(), 5);
     EXPECT_THAT(AnalyticsCalls(), ElementsAre(json{{"call", "progression"}, {"status", "complete"}, {"name", "Level Win: 0"}}));
-    EXPECT_FALSE(GameManager::IsGameRunning);
+    EXPECT_FALSE(Game().IsGameRunning);
     EXPECT_FALSE(controller().roundInProgress());
     EXPECT_EQ(controller().timer, controller().initialTime);
     EXPECT_FALSE(controller().x3Coins->interactable) << "no rewarded video is ready";
@@ -272,6 +273,16 @@ TEST_F(LevelControllerTest, SpellingTheAnswerWinsSavesAndPaysFiveCoins) {
     EXPECT_EQ(SlotLetter(1), "ط");
     EXPECT_EQ(won, 1);
     EXPECT_EQ(record().coins, 255);
+}
+
+TEST_F(LevelControllerTest, AWinAtTheTopOfTheCoinRangeKeepsTheBalanceThere) {
+    Build({MakeLevel("قط")});
+    record().coins = kMaxCoins;
+    controller().PlayGame();
+    Tap("ق");
+    Tap("ط");
+    EXPECT_EQ(record().coins, kMaxCoins);
+    EXPECT_EQ(DurableRecord().coins, kMaxCoins);
 }
 
 TEST_F(LevelControllerTest, WinningAReplayedLostEntrySetsItsRecord) {
@@ -296,9 +307,9 @@ TEST_F(LevelControllerTest, EqualEntriesAreSettledByThePositionPlayed) {
 TEST_F(LevelControllerTest, ReplacingTheQuestionRecordsItAndStartsAnother) {
     Build({MakeLevel("قط"), MakeLevel("قط"), MakeLevel("قط", 2)});
     int starts = 0, ends = 0;
-    controller().OnLevelStart.Add([&] { ++starts; });
-    controller().OnLevelWin.Add([&] { ++ends; });
-    controller().OnLevelLose.Add([&] { ++ends; });
+    const engine::Subscription countsStarts = controller().OnLevelStart.Add([&] { ++starts; });
+    const engine::Subscription countsWins = controller().OnLevelWin.Add([&] { ++ends; });
+    const engine::Subscription countsLosses = controller().OnLevelLose.Add([&] { ++ends; });
     controller().PlayGame();
     const int32_t first = controller().currentLevelIndex;
     ASSERT_LT(first, 2);
@@ -333,7 +344,7 @@ TEST_F(LevelControllerTest, AFinishedCatalogueFromReplacingLetsTheRoundGoOn) {
     controller().LoadAnotherQuestion();
     EXPECT_THAT(LogLines(engine::LogLevel::Info), Contains("All levels are completed"));
     EXPECT_THAT(record().levelSaveDatas, ElementsAre(LevelSaveData{0, true}, LevelSaveData{1, false}));
-    EXPECT_TRUE(GameManager::IsGameRunning);
+    EXPECT_TRUE(Game().IsGameRunning);
     EXPECT_EQ(controller().currentLevelIndex, 1);
     EXPECT_TRUE(SlotFilled(0)) << "the board stays as it was";
     Run(1);
@@ -345,15 +356,15 @@ TEST_F(LevelControllerTest, AFinishedCatalogueFromReplacingLetsTheRoundGoOn) {
 TEST_F(LevelControllerTest, AFinishedCatalogueStartsNoRoundAndNoCountdown) {
     Build({MakeLevel("قط"), MakeLevel("قط", 2)}, {{0, true}, {1, false}});
     int starts = 0, losses = 0;
-    controller().OnLevelStart.Add([&] { ++starts; });
-    controller().OnLevelLose.Add([&] { ++losses; });
+    const engine::Subscription countsStarts = controller().OnLevelStart.Add([&] { ++starts; });
+    const engine::Subscription countsLosses = controller().OnLevelLose.Add([&] { ++losses; });
 
-    GameManager::PlayGame();  // the play control marks the game running before the controller hears of it
+    GameManager::PlayGame(*engine_);  // the play control marks the game running before the controller hears of it
     Run(70);
 
     const std::vector<std::string> info = LogLines(engine::LogLevel::Info);
     EXPECT_EQ(std::count(info.begin(), info.end(), "All levels are completed"), 1);
-    EXPECT_FALSE(GameManager::IsGameRunning);
+    EXPECT_FALSE(Game().IsGameRunning);
     EXPECT_EQ(starts, 0);
     EXPECT_EQ(losses, 0);
     EXPECT_THAT(record().levelSaveDatas, ElementsAre(LevelSaveData{0, true}, LevelSaveData{1, false}));
@@ -366,14 +377,14 @@ class NothingToPlayTest : public LevelControllerTest, public ::testing::WithPara
 
 TEST_P(NothingToPlayTest, StartsNothingAndSaysSoOnce) {
     Build(GetParam());
-    GameManager::PlayGame();
+    GameManager::PlayGame(*engine_);
     Run(2);
     const std::vector<std::string> errors = LogLines(engine::LogLevel::Error);
     EXPECT_EQ(std::count_if(errors.begin(), errors.end(),
                             [](const std::string& line) { return line.starts_with("No round can start"); }),
               1)
         << ::testing::PrintToString(errors);
-    EXPECT_FALSE(GameManager::IsGameRunning);
+    EXPECT_FALSE(Game().IsGameRunning);
     EXPECT_FALSE(controller().roundInProgress());
     EXPECT_THAT(record().levelSaveDatas, IsEmpty());
 }
@@ -409,6 +420,28 @@ TEST_F(LevelControllerTest, LettersFillTheFirstEmptySlotAndComeBackToTheirKey) {
     EXPECT_THAT(controller().currentFilledCharacters, ElementsAre(u'ق', u'ر', u'ا', u'\0'));
 }
 
+TEST_F(LevelControllerTest, AKeyThatIsNotInteractablePlacesNothing) {
+    Build({MakeLevel("قطار")});
+    controller().PlayGame();
+    const size_t used = static_cast<size_t>(Tap("ق"));
+    const int other = KeyWith("ط");
+    ASSERT_GE(other, 0);
+    KeyButton(static_cast<size_t>(other)).interactable = false;  // as a layout or a power-up may leave one
+    const auto placed = controller().currentFilledCharacters;
+
+    KeyButton(used).Click();  // the player's tap on a used key
+    KeyButton(static_cast<size_t>(other)).Click();
+    EXPECT_EQ(controller().currentFilledCharacters, placed);
+    EXPECT_FALSE(SlotFilled(1));
+
+    // Code that presses for the player runs the tap event whatever the flag: the emptying routine still clears a
+    // slot whose button was switched off.
+    SlotButton(0).interactable = false;
+    controller().StartRoutine(controller().ResetAllFilledCharactersAnimated());
+    EXPECT_FALSE(SlotFilled(0));
+    EXPECT_TRUE(KeyButton(used).interactable);
+}
+
 TEST_F(LevelControllerTest, TakingBackFreesExactlyTheKeyThatPlacedTheLetter) {
     Build({MakeLevel("بابا")});
     controller().PlayGame();
@@ -426,11 +459,11 @@ TEST_F(LevelControllerTest, AWrongFullAnswerWaitsUntilItIsMended) {
     Build({MakeLevel("قط")});
     controller().PlayGame();
     int won = 0;
-    controller().OnLevelWin.Add([&] { ++won; });
+    const engine::Subscription countsWins = controller().OnLevelWin.Add([&] { ++won; });
     Tap("ق");
     TapOther("ط");
     EXPECT_EQ(won, 0);
-    EXPECT_TRUE(GameManager::IsGameRunning);
+    EXPECT_TRUE(Game().IsGameRunning);
 
     // Every shown slot is full: another key stays usable and nothing moves.
     const std::vector<char16_t> before = controller().currentFilledCharacters;
@@ -493,17 +526,17 @@ TEST_F(LevelControllerTest, EmptyingTheSlotsWaitsAQuarterSecondPerFilledSlot) {
 }
 
 TEST_F(LevelControllerTest, ADestroyedControllerLeavesTheGameAndItsKeys) {
-    const size_t before = GameManager::OnGameStart.HandlerCount();
+    const size_t before = Game().OnGameStart.HandlerCount();
     Build({MakeLevel("قطار")});
-    EXPECT_EQ(GameManager::OnGameStart.HandlerCount(), before + 1);
+    EXPECT_EQ(Game().OnGameStart.HandlerCount(), before + 1);
     controller().StartLevel(0);
     engine::Button& key = KeyButton(0);
     engine_->Destroy(*controller_);
     Frame();
-    EXPECT_EQ(GameManager::OnGameStart.HandlerCount(), before);
-    EXPECT_EQ(LevelController::Instance(), nullptr);
+    EXPECT_EQ(Game().OnGameStart.HandlerCount(), before);
+    EXPECT_EQ(LevelController::Instance(*engine_), nullptr);
     key.Click();  // nothing left to call
-    GameManager::PlayGame();
+    GameManager::PlayGame(*engine_);
     EXPECT_EQ(key.clicked.HandlerCount(), 1u);
 }
 
@@ -516,7 +549,7 @@ TEST_F(LevelControllerTest, ABrokenLayoutIsNamedAndTheRestOfTheBoardWorks) {
     EXPECT_THAT(LogLines(engine::LogLevel::Error),
                 ::testing::IsSupersetOf({HasSubstr("LevelController.keyboardCharacters[3] (/Game/Board/Keys/Key3) has no Button"),
                                          HasSubstr("LevelController.filledCharacters[8] is not set")}));
-    EXPECT_TRUE(GameManager::IsGameRunning);
+    EXPECT_TRUE(Game().IsGameRunning);
     KeyButton(0).Click();
     EXPECT_TRUE(SlotFilled(0));
 }

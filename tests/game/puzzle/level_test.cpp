@@ -73,21 +73,21 @@ TEST(Level, AnswerLettersAreUtf16CodeUnits) {
 
 TEST(LevelDataManager, PublishesItselfWhenCreatedAndTakesTheInstalledCatalogue) {
     std::string error;
-    const auto catalogue = LoadCatalogueText(R"([{"correctName":"قطة","level":1},{"correctName":"أسد","level":1}])",
-                                             "levels.json", &error);
+    const auto catalogue = LoadCatalogueText(
+        R"([{"spriteName":"cat","correctName":"قطة","level":1},{"spriteName":"lion","correctName":"أسد","level":1}])",
+        "levels.json", &error);
     ASSERT_TRUE(catalogue) << error;
     const auto dir = std::filesystem::temp_directory_path() / ("kalimor-level-" + std::to_string(::getpid()));
     auto store = engine::PreferenceStore::Open(dir / "prefs.sqlite", &error);
     ASSERT_NE(store, nullptr) << error;
     {
         engine::Engine engine;
-        EXPECT_EQ(LevelDataManager::Instance(), nullptr);
+        EXPECT_EQ(LevelDataManager::Instance(engine), nullptr);
         GameServices::Install(engine, *store, nullptr, catalogue);
         auto& manager = engine.CreateObject("Levels").AddComponent<LevelDataManager>();
-        EXPECT_EQ(LevelDataManager::Instance(), &manager);
+        EXPECT_EQ(LevelDataManager::Instance(engine), &manager);
         EXPECT_EQ(manager.levels, *catalogue);
     }
-    EXPECT_EQ(LevelDataManager::Instance(), nullptr);  // gone with its engine
     store.reset();
     std::filesystem::remove_all(dir);
 }
@@ -97,10 +97,11 @@ TEST(LevelDataManager, KeepsTheSceneLevelsWhenNoCatalogueIsInstalled) {
     engine.BeginBatch();
     auto& manager = engine.CreateObject("Levels").AddComponent<LevelDataManager>();
     Level authored;
+    authored.spriteName = "moon";
     authored.correctName = "قمر";
     manager.levels = {authored};
     engine.EndBatch();
-    EXPECT_EQ(LevelDataManager::Instance(), &manager);
+    EXPECT_EQ(LevelDataManager::Instance(engine), &manager);
     ASSERT_EQ(manager.levels.size(), 1u);
     EXPECT_EQ(manager.levels[0].correctName, "قمر");
 }
@@ -111,8 +112,9 @@ TEST(LevelDataManager, RefusesSceneLevelsThatBreakACatalogueRule) {
     engine.BeginBatch();
     auto& manager = engine.CreateObject("Levels").AddComponent<LevelDataManager>();
     Level good;
+    good.spriteName = "moon";
     good.correctName = "قمر";
-    Level tooLong;
+    Level tooLong = good;
     tooLong.correctName = "مستشفياتنااا";
     manager.levels = {good, tooLong};
     engine.EndBatch();

@@ -12,6 +12,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
+#include "engine/json/RecordJson.h"
 #include "engine/store/PreferenceStore.h"
 #include "game/GameServices.h"
 
@@ -88,7 +89,7 @@ TEST_F(SaveDataManagerTest, StoresTheRecordAsCompactJsonInTableOrder) {
 
 TEST_F(SaveDataManagerTest, FirstStartHoldsDefaultsAndStoresNothingUntilASaveMoment) {
     SaveDataManager& manager = CreateManager();
-    EXPECT_EQ(SaveDataManager::Instance(), &manager);
+    EXPECT_EQ(SaveDataManager::Instance(*engine_), &manager);
     const SaveData& data = manager.SaveData();
     EXPECT_EQ(data, SaveData{});
     EXPECT_TRUE(data.sound);
@@ -224,6 +225,58 @@ TEST_F(SaveDataManagerTest, DamagedSaveIsBackedUpReportedOnceAndReplacedByANewRe
     }
 }
 
+TEST_F(SaveDataManagerTest, ValuesOutOfRangeAreCorrectedKeepingTheProgressThatCanBeKept) {
+    struct Case {
+        const char* stored;
+        int32_t coins;
+        std::vector<LevelSaveData> progress;
+        const char* said;  // "" when the record is in range and nothing is said
+    };
+    const Case cases[] = {
+        {R"({"coins":-50,"levelSaveDatas":[{"levelIndex":3,"wonLevel":true}]})", 0, {{3, true}},
+         "SaveData: the stored save holds values out of range (coins -50, set to 0); it is kept under "
+         "\"SaveData.damaged\" and play goes on from the corrected save"},
+        {R"({"coins":10,"levelSaveDatas":[{"levelIndex":-7},{"levelIndex":1,"wonLevel":true},{"levelIndex":1000000000}]})",
+         10, {{1, true}},
+         "SaveData: the stored save holds values out of range (2 progress entries at no possible puzzle dropped "
+         "(levelIndex -7, 1000000000)); it is kept under \"SaveData.damaged\" and play goes on from the corrected save"},
+        {R"({"coins":-1,"levelSaveDatas":[{"levelIndex":-1},{"levelIndex":-2},{"levelIndex":-3},{"levelIndex":-4}]})", 0, {},
+         "SaveData: the stored save holds values out of range (coins -1, set to 0; 4 progress entries at no possible "
+         "puzzle dropped (levelIndex -1, -2, -3, ...)); it is kept under \"SaveData.damaged\" and play goes on from "
+         "the corrected save"},
+        // The top of the coin range is a balance like any other, and an entry beyond today's catalogue may be
+        // tomorrow's puzzle.
+        {R"({"coins":2147483647,"levelSaveDatas":[{"levelIndex":0},{"levelIndex":5000,"wonLevel":true}]})", 2147483647,
+         {{0, false}, {5000, true}}, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored);
+        TearDown();
+        SetUp();
+        store_->SetString("SaveData", c.stored);
+        ASSERT_TRUE(store_->Save());
+
+        SaveDataManager& manager = CreateManager();
+        EXPECT_EQ(manager.SaveData().coins, c.coins);
+        EXPECT_EQ(manager.SaveData().levelSaveDatas, c.progress);
+        if (*c.said) {
+            EXPECT_THAT(Errors(), ::testing::ElementsAre(c.said));
+            EXPECT_EQ(store_->GetString("SaveData.damaged"), c.stored);
+        } else {
+            EXPECT_THAT(Errors(), SizeIs(0));
+            EXPECT_FALSE(store_->HasKey("SaveData.damaged"));
+        }
+        // The corrected record is what the next save writes; the original stays beside it.
+        engine_->SetPause(true);
+        SaveData written;
+        ASSERT_TRUE(engine::FromJsonText(DurableText().value_or(""), written, nullptr));
+        EXPECT_EQ(written, manager.SaveData());
+        if (*c.said) {
+            EXPECT_EQ(DurableText("SaveData.damaged"), c.stored);
+        }
+    }
+}
+
 TEST_F(SaveDataManagerTest, AStoredNumberIsDamageToo) {
     store_->SetInt("SaveData", 5);
     SaveDataManager& manager = CreateManager();
@@ -253,7 +306,7 @@ TEST_F(SaveDataManagerTest, ASecondManagerRemovesItselfAndLeavesTheFirstAlone) {
     SaveDataManager& second = CreateManager();
     engine::Handle<engine::SceneObject> secondObject = second.object().handle();
     EXPECT_TRUE(second.object().IsDestroyed());
-    EXPECT_EQ(SaveDataManager::Instance(), &first);
+    EXPECT_EQ(SaveDataManager::Instance(*engine_), &first);
     EXPECT_EQ(&first.SaveData(), record);
     EXPECT_EQ(first.SaveData().coins, 999);
 
@@ -263,7 +316,7 @@ TEST_F(SaveDataManagerTest, ASecondManagerRemovesItselfAndLeavesTheFirstAlone) {
 
     engine_->RunFrame(1.0 / 60);
     EXPECT_FALSE(secondObject.Alive());
-    EXPECT_EQ(SaveDataManager::Instance(), &first);
+    EXPECT_EQ(SaveDataManager::Instance(*engine_), &first);
 }
 
 TEST_F(SaveDataManagerTest, DetachesFromItsParentAndKeepsItsRecordAcrossSceneLoads) {
@@ -276,7 +329,7 @@ TEST_F(SaveDataManagerTest, DetachesFromItsParentAndKeepsItsRecordAcrossSceneLoa
         });
     });
     ASSERT_TRUE(engine_->LoadScene(0));
-    SaveDataManager* manager = SaveDataManager::Instance();
+    SaveDataManager* manager = SaveDataManager::Instance(*engine_);
     ASSERT_NE(manager, nullptr);
     EXPECT_EQ(manager->object().parent(), nullptr);
     EXPECT_TRUE(manager->object().keptAcrossSceneLoads());
@@ -286,7 +339,7 @@ TEST_F(SaveDataManagerTest, DetachesFromItsParentAndKeepsItsRecordAcrossSceneLoa
     ASSERT_TRUE(engine_->LoadScene(0));
     engine_->RunFrame(1.0 / 60);
     EXPECT_EQ(builds, 2);
-    EXPECT_EQ(SaveDataManager::Instance(), manager);
+    EXPECT_EQ(SaveDataManager::Instance(*engine_), manager);
     EXPECT_EQ(&manager->SaveData(), record);
     EXPECT_EQ(record->coins, 321);
     int managers = 0;

@@ -58,9 +58,6 @@ protected:
         ASSERT_NE(store_, nullptr) << error;
 
         RegisterUiTypes(registry_);
-        GameManager::IsGamePaused = false;
-        GameManager::IsWideScreen = false;
-        GameManager::IsGameRunning = false;
 
         engine_ = std::make_unique<engine::Engine>();
         engine_->log().StartCapture();
@@ -88,7 +85,7 @@ protected:
         saves = &Add<SaveDataManager>("SaveDataManager");
         catalogue = &Add<LevelDataManager>("LevelDataManager");
         for (int i = 0; i < 8; ++i)
-            catalogue->levels.push_back({"", "قطة", i + 1, "أَحسنتَ! 5 قطط", "انتهى الوقت"});
+            catalogue->levels.push_back({"cat", "قطة", i + 1, "أَحسنتَ! 5 قطط", "انتهى الوقت"});
         levels = &Add<LevelController>("LevelController");
         game = &Add<GameManager>("GameManager");
         Add<GA_EventsManager>("GA_EventsManager");

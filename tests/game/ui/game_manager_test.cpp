@@ -17,7 +17,7 @@ namespace {
 
 using ::testing::HasSubstr;
 
-// An engine with GameServices for a given screen, and the static flags back at their first values.
+// An engine with GameServices for a given screen; its flags start at their first values with the engine.
 class GameManagerTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -27,16 +27,9 @@ protected:
         std::string error;
         store_ = engine::PreferenceStore::Open(dir_ / "prefs.sqlite", &error);
         ASSERT_NE(store_, nullptr) << error;
-        GameManager::IsGameRunning = GameManager::IsGamePaused = GameManager::IsWideScreen = false;
         engine_.log().StartCapture();
     }
-    void TearDown() override {
-        for (engine::Subscription s : subscriptions_) {
-            GameManager::OnGameStart.Remove(s);
-            GameManager::OnGameEnd.Remove(s);
-        }
-        std::filesystem::remove_all(dir_);
-    }
+    void TearDown() override { std::filesystem::remove_all(dir_); }
 
     GameManager& StartManager(std::optional<ScreenSize> screen) {
         if (screen) {
@@ -49,11 +42,11 @@ protected:
         engine_.RunFrame(1.0 / 60);
         return manager;
     }
+    GameManager::Statics& Flags() { return GameManager::Static(engine_); }
 
     std::filesystem::path dir_;
     std::unique_ptr<engine::PreferenceStore> store_;
     engine::Engine engine_;
-    std::vector<engine::Subscription> subscriptions_;
 };
 
 TEST_F(GameManagerTest, WideScreenIsHeightOverWidthBelowOneAndAHalf) {
@@ -74,18 +67,18 @@ TEST_F(GameManagerTest, WideScreenIsHeightOverWidthBelowOneAndAHalf) {
 TEST_F(GameManagerTest, StartingFixesTheFrameRateAndDecidesWideScreenFromTheAppsScreen) {
     GameManager& manager = StartManager(ScreenSize{1536, 2048});
     EXPECT_EQ(engine_.clock().targetFrameRate, GameManager::kTargetFrameRate);
-    EXPECT_TRUE(GameManager::IsWideScreen);
-    EXPECT_EQ(GameManager::Instance(), &manager);
+    EXPECT_TRUE(Flags().IsWideScreen);
+    EXPECT_EQ(GameManager::Instance(engine_), &manager);
     // Decided once: a later change of the display does not move it.
     GameServices::Of(engine_)->SetScreen({1080, 1920});
     engine_.RunFrame(1.0 / 60);
-    EXPECT_TRUE(GameManager::IsWideScreen);
+    EXPECT_TRUE(Flags().IsWideScreen);
 }
 
 TEST_F(GameManagerTest, WithoutGameServicesWideScreenStaysFalseWithOneErrorLine) {
-    GameManager::IsWideScreen = true;
+    Flags().IsWideScreen = true;
     StartManager(std::nullopt);
-    EXPECT_FALSE(GameManager::IsWideScreen);
+    EXPECT_FALSE(Flags().IsWideScreen);
     const auto lines = engine_.log().TakeCaptured();
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_THAT(lines[0].text, HasSubstr("no GameServices"));
@@ -94,15 +87,15 @@ TEST_F(GameManagerTest, WithoutGameServicesWideScreenStaysFalseWithOneErrorLine)
 TEST_F(GameManagerTest, PlayAndStopSetTheFlagFirstAndRaiseEveryTime) {
     StartManager(ScreenSize{});
     std::vector<std::string> seen;
-    subscriptions_.push_back(GameManager::OnGameStart.Add(
-        [&] { seen.push_back(GameManager::IsGameRunning ? "start, running" : "start, stopped"); }));
-    subscriptions_.push_back(GameManager::OnGameEnd.Add(
-        [&] { seen.push_back(GameManager::IsGameRunning ? "end, running" : "end, stopped"); }));
+    const engine::Subscription starts = Flags().OnGameStart.Add(
+        [&] { seen.push_back(Flags().IsGameRunning ? "start, running" : "start, stopped"); });
+    const engine::Subscription ends = Flags().OnGameEnd.Add(
+        [&] { seen.push_back(Flags().IsGameRunning ? "end, running" : "end, stopped"); });
 
-    GameManager::PlayGame();
-    GameManager::Instance()->PlayButton();
-    GameManager::Instance()->StopGameButton();
-    GameManager::StopGame();
+    GameManager::PlayGame(engine_);
+    GameManager::Instance(engine_)->PlayButton();
+    GameManager::Instance(engine_)->StopGameButton();
+    GameManager::StopGame(engine_);
     EXPECT_THAT(seen, ::testing::ElementsAre("start, running", "start, running", "end, stopped", "end, stopped"));
 }
 
@@ -110,20 +103,20 @@ TEST_F(GameManagerTest, TogglePauseGameSetsTheFlagToItsArgument) {
     GameManager& manager = StartManager(ScreenSize{});
     manager.TogglePauseGame(true);
     manager.TogglePauseGame(true);
-    EXPECT_TRUE(GameManager::IsGamePaused);
+    EXPECT_TRUE(Flags().IsGamePaused);
     manager.TogglePauseGame(false);
-    EXPECT_FALSE(GameManager::IsGamePaused);
-    EXPECT_FALSE(GameManager::IsGameRunning);  // independent of the running flag
+    EXPECT_FALSE(Flags().IsGamePaused);
+    EXPECT_FALSE(Flags().IsGameRunning);  // independent of the running flag
 }
 
 TEST_F(GameManagerTest, TheInstanceIsTheLatestManagerAndGoesWithIt) {
     StartManager(ScreenSize{});
     engine::SceneObject& second = engine_.CreateObject("Second");
     GameManager& later = second.AddComponent<GameManager>();
-    EXPECT_EQ(GameManager::Instance(), &later);
+    EXPECT_EQ(GameManager::Instance(engine_), &later);
     engine_.Destroy(second);
     engine_.RunFrame(1.0 / 60);
-    EXPECT_EQ(GameManager::Instance(), nullptr);
+    EXPECT_EQ(GameManager::Instance(engine_), nullptr);
 }
 
 }  // namespace

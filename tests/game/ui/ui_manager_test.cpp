@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/text/ArabicShaper.h"
+#include "engine/text/DisplayForm.h"
 #include "tests/game/ui/UiFixture.h"
 
 namespace game::test {
@@ -19,12 +20,12 @@ protected:
 };
 
 TEST_F(UIManagerTest, ANewPlayerSeesLevelOneAndTheirCoinsWithNoIndicators) {
-    EXPECT_EQ(UIManager::Instance(), ui);
+    EXPECT_EQ(UIManager::Instance(*engine_), ui);
     EXPECT_EQ(levelText->text, "1");
     EXPECT_EQ(coinsText->text, "250");
     for (engine::SceneObject* o : soundOffs) EXPECT_FALSE(o->activeSelf());
     for (engine::SceneObject* o : musicOffs) EXPECT_FALSE(o->activeSelf());
-    EXPECT_EQ(UIManager::eventSystem(), dispatcher_.get());
+    EXPECT_EQ(UIManager::eventSystem(*engine_), dispatcher_.get());
     EXPECT_THAT(UiErrors(), IsEmpty());
 }
 
@@ -56,8 +57,8 @@ TEST_F(UIManagerTest, SlidingInSetsThePausedFlagFromTheNameAfterAFifthOfASecond)
         SCOPED_TRACE(c.name);
         engine::Animator& screen =
             c.name == "Gameplay" ? *gameplay : c.name == "Settings" ? *settings : Screen(c.name, false);
-        GameManager::IsWideScreen = true;
-        GameManager::IsGamePaused = !c.paused;
+        GameManager::Static(*engine_).IsWideScreen = true;
+        GameManager::Static(*engine_).IsGamePaused = !c.paused;
         screen.SetBool("IsWideScreen", false);
 
         const double start = Now();
@@ -69,9 +70,9 @@ TEST_F(UIManagerTest, SlidingInSetsThePausedFlagFromTheNameAfterAFifthOfASecond)
         EXPECT_NE(ui->currentScreen, &screen);  // the history waits for the second step
 
         RunFor(0.19);
-        EXPECT_EQ(GameManager::IsGamePaused, !c.paused);
+        EXPECT_EQ(GameManager::Static(*engine_).IsGamePaused, !c.paused);
         RunFor(0.02);
-        EXPECT_EQ(GameManager::IsGamePaused, c.paused);
+        EXPECT_EQ(GameManager::Static(*engine_).IsGamePaused, c.paused);
         EXPECT_EQ(ui->currentScreen, &screen);
         EXPECT_LT(Now() - start, 0.22);
         Settle();
@@ -87,7 +88,7 @@ protected:
 };
 
 TEST_F(UIManagerOnATabletTest, TheGameScreenSlidesInWide) {
-    ASSERT_TRUE(GameManager::IsWideScreen);
+    ASSERT_TRUE(GameManager::Static(*engine_).IsWideScreen);
     ui->SlideIn(*gameplay);
     Settle();
     EXPECT_TRUE(gameplay->GetBool("IsWideScreen"));
@@ -149,7 +150,7 @@ TEST_F(UIManagerTest, AnEmptyHistoryMakesGoingBackAndResettingDoNothing) {
 TEST_F(UIManagerTest, SlidingOutHidesTheScreenAfterSixTenthsAndKeepsTheHistory) {
     ui->SlideIn(*gameplay);
     Settle();
-    const bool paused = GameManager::IsGamePaused;
+    const bool paused = GameManager::Static(*engine_).IsGamePaused;
     ui->SlideOut(*gameplay);
     EXPECT_TRUE(gameplay->enabled());
     EXPECT_TRUE(dispatcher_->enabled);
@@ -160,7 +161,7 @@ TEST_F(UIManagerTest, SlidingOutHidesTheScreenAfterSixTenthsAndKeepsTheHistory) 
     RunFor(0.04);
     EXPECT_FALSE(gameplay->object().activeSelf());
     EXPECT_EQ(ui->currentScreen, gameplay);
-    EXPECT_EQ(GameManager::IsGamePaused, paused);
+    EXPECT_EQ(GameManager::Static(*engine_).IsGamePaused, paused);
 
     ui->SlideOutCurrentScreen();  // the current screen, already hidden: slides out again without harm
     RunFor(0.7);
@@ -170,7 +171,7 @@ TEST_F(UIManagerTest, SlidingOutHidesTheScreenAfterSixTenthsAndKeepsTheHistory) 
 TEST_F(UIManagerTest, NoControlTakesATapUntilTheScreenHasPlayedToItsEnd) {
     engine::Button& button = Add<engine::Button>("PlayButton");
     int clicks = 0;
-    button.clicked.Add([&clicks] { ++clicks; });
+    const engine::Subscription countsClicks = button.clicked.Add([&clicks] { ++clicks; });
 
     ui->SlideIn(*settings);
     double firstEnd = -1, firstEnabled = -1;
@@ -199,17 +200,38 @@ TEST_F(UIManagerTest, WinAndLosePanelsOpenWithTheShapedMessageOfTheRound) {
     EXPECT_EQ(winMessage->text, *engine::ShapeArabic("أَحسنتَ! 5 قطط", shown));
     EXPECT_NE(winMessage->text.find("\u0665"), std::string::npos);  // ٥
     EXPECT_EQ(winMessage->text.find("\u064E"), std::string::npos);  // no fatha
+    // Stored in display form, it reads back as the message the player is shown.
+    EXPECT_EQ(engine::FormOf(winMessage->text), engine::TextForm::Display);
+    EXPECT_EQ(engine::DisplayToLogical(winMessage->text), "أحسنت! ٥ قطط");
 
     levels->OnLevelLose.Raise();
     EXPECT_TRUE(losePanel->activeSelf());
     EXPECT_EQ(loseMessage->text, *engine::ShapeArabic("انتهى الوقت", shown));
 }
 
+TEST_F(UIManagerTest, ADestroyedManagerTakesItsRoundHandlersWithIt) {
+    // The do-nothing handler and the manager's.
+    EXPECT_EQ(levels->OnLevelStart.HandlerCount(), 2u);
+    EXPECT_EQ(levels->OnLevelWin.HandlerCount(), 2u);
+    EXPECT_EQ(levels->OnLevelLose.HandlerCount(), 2u);
+    engine_->Destroy(ui->object());
+    Frames(1);
+    EXPECT_EQ(UIManager::Instance(*engine_), nullptr);
+    EXPECT_EQ(levels->OnLevelStart.HandlerCount(), 1u);
+    EXPECT_EQ(levels->OnLevelWin.HandlerCount(), 1u);
+    EXPECT_EQ(levels->OnLevelLose.HandlerCount(), 1u);
+    levels->currentLevelIndex = 2;
+    levels->OnLevelWin.Raise();
+    levels->OnLevelLose.Raise();
+    EXPECT_FALSE(winPanel->activeSelf());
+    EXPECT_FALSE(losePanel->activeSelf());
+}
+
 TEST_F(UIManagerTest, ContinueAnnouncesTheRoundsCoinsAndStartsTheNextRound) {
     Record().coins = 255;
     ui->SetCoinsAddedValue(5);
     int rounds = 0;
-    levels->OnLevelStart.Add([&rounds] { ++rounds; });
+    const engine::Subscription countsStarts = levels->OnLevelStart.Add([&rounds] { ++rounds; });
     ui->OnWinButtonPress();
     EXPECT_EQ(gainedText->text, "5");
     EXPECT_TRUE(coinPanelObject->activeSelf());
@@ -236,7 +258,7 @@ TEST_F(UIManagerTest, TripleCoinsPaysTwiceMoreForAFinishedVideoAndNothingForAClo
         Record().coins = 255;
         ui->SetCoinsAddedValue(5);
         int rounds = 0;
-        const engine::Subscription id = levels->OnLevelStart.Add([&rounds] { ++rounds; });
+        const engine::Subscription countsStarts = levels->OnLevelStart.Add([&rounds] { ++rounds; });
         std::vector<std::string> announced;
         const std::function<void(bool)> report = ui->TripleCoinsCallback();
         for (bool finished : c.reports) {
@@ -248,7 +270,6 @@ TEST_F(UIManagerTest, TripleCoinsPaysTwiceMoreForAFinishedVideoAndNothingForAClo
         EXPECT_EQ(announced, c.announced);
         RunFor(3);
         EXPECT_EQ(rounds, 1);  // one next round, however many reports
-        levels->OnLevelStart.Remove(id);
     }
     // Paid coins are durable at once.
     saves->SaveData().coins = 255;
@@ -262,7 +283,7 @@ TEST_F(UIManagerTest, TripleCoinsPaysTwiceMoreForAFinishedVideoAndNothingForAClo
 TEST_F(UIManagerTest, WithNoVideoReadyTripleCoinsShowsAndStartsNothing) {
     ui->SetCoinsAddedValue(5);
     int rounds = 0;
-    levels->OnLevelStart.Add([&rounds] { ++rounds; });
+    const engine::Subscription countsStarts = levels->OnLevelStart.Add([&rounds] { ++rounds; });
     ui->OnMoneyX3Press();
     RunFor(3);
     EXPECT_EQ(rounds, 0);
@@ -279,7 +300,7 @@ TEST_F(UIManagerTest, TheNextRoundStartsSoonAfterATapOrByItselfAfterAbout2_33Sec
     for (const Case& c : {Case{"tap", 0.1, 0.1 + 1.75}, Case{"no tap", -1, 2.33}}) {
         SCOPED_TRACE(c.name);
         std::vector<double> starts;
-        const engine::Subscription id = levels->OnLevelStart.Add([&] { starts.push_back(Now()); });
+        const engine::Subscription countsStarts = levels->OnLevelStart.Add([&] { starts.push_back(Now()); });
         const double press = Now();
         ui->StartRoutine(ui->ContinueLevelsAfterAnimation());
         bool tapped = false;
@@ -291,7 +312,6 @@ TEST_F(UIManagerTest, TheNextRoundStartsSoonAfterATapOrByItselfAfterAbout2_33Sec
             }
             Frames(1);
         }
-        levels->OnLevelStart.Remove(id);
         ASSERT_EQ(starts.size(), 1u);
         EXPECT_NEAR(starts[0] - press, c.expected, 2.5 * kFrame);
     }
@@ -343,7 +363,7 @@ TEST_F(UIManagerTest, ReportAndPlayAgainGoToAnalyticsAndTheRoundController) {
     EXPECT_EQ(calls[0].value("id", ""), "Level Reported: 6");
 
     int rounds = 0;
-    levels->OnLevelStart.Add([&rounds] { ++rounds; });
+    const engine::Subscription countsStarts = levels->OnLevelStart.Add([&rounds] { ++rounds; });
     ui->OnLoseButtonPress();
     EXPECT_EQ(rounds, 1);  // at once
 }

@@ -52,8 +52,8 @@ protected:
 };
 
 TEST_F(EventManagerToolsTest, TimerReportsQuartersThenExactlyOneAndFinishes) {
-    EventManagerTools::StartEvent(RecordingTimer(0.4f));
-    EXPECT_EQ(EventManagerTools::EntriesCount(), 1);
+    EventManagerTools::StartEvent(engine, RecordingTimer(0.4f));
+    EXPECT_EQ(EventManagerTools::EntriesCount(engine), 1);
     for (int frame = 0; frame < 3; ++frame) engine.RunFrame(0.1);
     EXPECT_THAT(progress, ElementsAre(FloatEq(0.25f), FloatEq(0.5f), FloatEq(0.75f)));
     EXPECT_THAT(calls, IsEmpty());
@@ -62,14 +62,14 @@ TEST_F(EventManagerToolsTest, TimerReportsQuartersThenExactlyOneAndFinishes) {
     ASSERT_EQ(progress.size(), 4u);
     EXPECT_EQ(progress.back(), 1.0f);  // exactly 1, not the overshoot
     EXPECT_THAT(calls, ElementsAre("finish"));
-    EXPECT_EQ(EventManagerTools::EntriesCount(), 0);
+    EXPECT_EQ(EventManagerTools::EntriesCount(engine), 0);
 
     engine.RunFrame(0.1);
     EXPECT_EQ(progress.size(), 4u);  // dropped
 }
 
 TEST_F(EventManagerToolsTest, FirstFrameLongerThanDurationReportsOneAndFinishesAtOnce) {
-    EventManagerTools::StartEvent(RecordingTimer(0.1f));
+    EventManagerTools::StartEvent(engine, RecordingTimer(0.1f));
     engine.RunFrame(0.5);
     EXPECT_THAT(progress, ElementsAre(1.0f));
     EXPECT_THAT(calls, ElementsAre("finish"));
@@ -83,8 +83,8 @@ TEST_F(EventManagerToolsTest, TimeScaleZeroHoldsScaledTimersAndNotUnscaledOnes) 
     unscaledTimer->duration = 1.0f;
     unscaledTimer->methodToCall = [&](float p) { unscaled.push_back(p); };
 
-    EventManagerTools::StartEvent(scaledTimer);
-    EventManagerTools::StartEvent(unscaledTimer);
+    EventManagerTools::StartEvent(engine, scaledTimer);
+    EventManagerTools::StartEvent(engine, unscaledTimer);
     engine.RunFrame(0.25);
     engine.clock().timeScale = 0;
     for (int frame = 0; frame < 3; ++frame) engine.RunFrame(0.25);
@@ -93,7 +93,7 @@ TEST_F(EventManagerToolsTest, TimeScaleZeroHoldsScaledTimersAndNotUnscaledOnes) 
     EXPECT_THAT(progress, ElementsAre(0.25f, 0.25f, 0.25f, 0.25f));
     EXPECT_THAT(unscaled, ElementsAre(0.25f, 0.5f, 0.75f, 1.0f));
     EXPECT_THAT(calls, IsEmpty());
-    EXPECT_EQ(EventManagerTools::EntriesCount(), 1);
+    EXPECT_EQ(EventManagerTools::EntriesCount(engine), 1);
 }
 
 TEST_F(EventManagerToolsTest, TimerWithoutPositiveDurationReportsOneAtItsFirstStep) {
@@ -107,18 +107,18 @@ TEST_F(EventManagerToolsTest, TimerWithoutPositiveDurationReportsOneAtItsFirstSt
                 progress.clear();
                 calls.clear();
                 engine.clock().timeScale = scale;
-                EventManagerTools::StartEvent(RecordingTimer(duration, mode));
+                EventManagerTools::StartEvent(engine, RecordingTimer(duration, mode));
                 engine.RunFrame(0.1);
                 EXPECT_THAT(progress, ElementsAre(1.0f));
                 EXPECT_THAT(calls, ElementsAre("finish"));
-                EXPECT_EQ(EventManagerTools::EntriesCount(), 0);
+                EXPECT_EQ(EventManagerTools::EntriesCount(engine), 0);
             }
         }
     }
 }
 
 TEST_F(EventManagerToolsTest, NegativeTimeScaleNeverRunsProgressBackwards) {
-    EventManagerTools::StartEvent(RecordingTimer(1.0f));
+    EventManagerTools::StartEvent(engine, RecordingTimer(1.0f));
     engine.RunFrame(0.25);
     engine.clock().timeScale = -1;
     engine.RunFrame(0.25);
@@ -132,7 +132,7 @@ TEST_F(EventManagerToolsTest, PredicateEventCallsOnceInFirstPassThatHolds) {
     auto entry = std::make_shared<DelayedPredicateCallEventEntry>();
     entry->waitUntil = [&] { return ++evaluations >= 3; };
     entry->methodToCall = [&] { ++fired; };
-    EventManagerTools::StartEvent(entry);
+    EventManagerTools::StartEvent(engine, entry);
 
     engine.RunFrame(0.1);
     engine.RunFrame(0.1);
@@ -146,34 +146,34 @@ TEST_F(EventManagerToolsTest, PredicateEventCallsOnceInFirstPassThatHolds) {
     auto ready = std::make_shared<DelayedPredicateCallEventEntry>();
     ready->waitUntil = [] { return true; };
     ready->methodToCall = [&] { ++fired; };
-    EventManagerTools::StartEvent(ready);
+    EventManagerTools::StartEvent(engine, ready);
     engine.RunFrame(0.1);
     EXPECT_EQ(fired, 2);
-    EXPECT_EQ(EventManagerTools::EntriesCount(), 0);
+    EXPECT_EQ(EventManagerTools::EntriesCount(engine), 0);
 }
 
 TEST_F(EventManagerToolsTest, FreshEntriesRunOnTheirDefaults) {
     // Predicate event without a predicate: fails at its first step, is dropped, calls nothing.
     auto noPredicate = std::make_shared<DelayedPredicateCallEventEntry>();
     noPredicate->methodToCall = [&] { calls.push_back("called"); };
-    EventManagerTools::StartEvent(noPredicate);
+    EventManagerTools::StartEvent(engine, noPredicate);
     // Timer without callbacks: runs on the shared do-nothing ones.
     auto bareTimer = std::make_shared<Timer_DeltaTimeEventEntry>();
     bareTimer->duration = 0.2f;
-    EventManagerTools::StartEvent(bareTimer);
+    EventManagerTools::StartEvent(engine, bareTimer);
 
     engine.RunFrame(0.1);
     EXPECT_THAT(calls, IsEmpty());
-    EXPECT_EQ(EventManagerTools::EntriesCount(), 1);
+    EXPECT_EQ(EventManagerTools::EntriesCount(engine), 1);
     engine.RunFrame(0.1);
-    EXPECT_EQ(EventManagerTools::EntriesCount(), 0);
+    EXPECT_EQ(EventManagerTools::EntriesCount(engine), 0);
     EXPECT_THAT(engine.log().captured(), IsEmpty());
 }
 
 TEST_F(EventManagerToolsTest, NewestEntryIsSteppedFirst) {
-    EventManagerTools::StartEvent(Marker("A"));
-    EventManagerTools::StartEvent(Marker("B"));
-    EventManagerTools::StartEvent(Marker("C"));
+    EventManagerTools::StartEvent(engine, Marker("A"));
+    EventManagerTools::StartEvent(engine, Marker("B"));
+    EventManagerTools::StartEvent(engine, Marker("C"));
     engine.RunFrame(0.1);
     engine.RunFrame(0.1);
     EXPECT_THAT(calls, ElementsAre("C", "B", "A", "C", "B", "A"));
@@ -184,10 +184,10 @@ TEST_F(EventManagerToolsTest, EntryStartedInsideACallbackStepsFromTheNextPass) {
     starter->waitUntil = [] { return true; };
     starter->methodToCall = [this] {
         calls.push_back("starter");
-        EventManagerTools::StartEvent(Marker("late"));
+        EventManagerTools::StartEvent(engine, Marker("late"));
     };
-    EventManagerTools::StartEvent(Marker("old"));
-    EventManagerTools::StartEvent(starter);
+    EventManagerTools::StartEvent(engine, Marker("old"));
+    EventManagerTools::StartEvent(engine, starter);
 
     engine.RunFrame(0.1);
     EXPECT_THAT(calls, ElementsAre("starter", "old"));
@@ -200,20 +200,20 @@ TEST_F(EventManagerToolsTest, ManyEntriesStartedMidPassDoNotDisturbTheWalk) {
     auto starter = std::make_shared<DelayedPredicateCallEventEntry>();
     starter->waitUntil = [] { return true; };
     starter->methodToCall = [this] {
-        for (int i = 0; i < 300; ++i) EventManagerTools::StartEvent(std::make_shared<DelayedPredicateCallEventEntry>());
-        EventManagerTools::StartEvent(Marker("new"));
+        for (int i = 0; i < 300; ++i) EventManagerTools::StartEvent(engine, std::make_shared<DelayedPredicateCallEventEntry>());
+        EventManagerTools::StartEvent(engine, Marker("new"));
     };
-    EventManagerTools::StartEvent(Marker("first"));
-    EventManagerTools::StartEvent(starter);
-    EventManagerTools::StartEvent(Marker("last"));
+    EventManagerTools::StartEvent(engine, Marker("first"));
+    EventManagerTools::StartEvent(engine, starter);
+    EventManagerTools::StartEvent(engine, Marker("last"));
 
     engine.RunFrame(0.1);
     EXPECT_THAT(calls, ElementsAre("last", "first"));
-    EXPECT_EQ(EventManagerTools::EntriesCount(), 303);
+    EXPECT_EQ(EventManagerTools::EntriesCount(engine), 303);
     calls.clear();
     engine.RunFrame(0.1);  // the 300 without a predicate fail and go
     EXPECT_THAT(calls, ElementsAre("new", "last", "first"));
-    EXPECT_EQ(EventManagerTools::EntriesCount(), 3);
+    EXPECT_EQ(EventManagerTools::EntriesCount(engine), 3);
 }
 
 TEST_F(EventManagerToolsTest, FailingEntryIsDroppedQuietlyAndTheRestStillStep) {
@@ -223,14 +223,14 @@ TEST_F(EventManagerToolsTest, FailingEntryIsDroppedQuietlyAndTheRestStillStep) {
     auto timerWithBadCallback = RecordingTimer(1.0f);
     timerWithBadCallback->methodToCall = [](float) { throw 42; };  // not even an exception type
 
-    EventManagerTools::StartEvent(Marker("oldest"));
-    EventManagerTools::StartEvent(timerWithBadCallback);
-    EventManagerTools::StartEvent(std::make_shared<Throwing>());
-    EventManagerTools::StartEvent(Marker("newest"));
+    EventManagerTools::StartEvent(engine, Marker("oldest"));
+    EventManagerTools::StartEvent(engine, timerWithBadCallback);
+    EventManagerTools::StartEvent(engine, std::make_shared<Throwing>());
+    EventManagerTools::StartEvent(engine, Marker("newest"));
 
     engine.RunFrame(0.1);
     EXPECT_THAT(calls, ElementsAre("newest", "oldest"));
-    EXPECT_EQ(EventManagerTools::EntriesCount(), 2);
+    EXPECT_EQ(EventManagerTools::EntriesCount(engine), 2);
     engine.RunFrame(0.1);
     EXPECT_THAT(calls, ElementsAre("newest", "oldest", "newest", "oldest"));
     EXPECT_THAT(engine.log().captured(), IsEmpty());
@@ -244,11 +244,11 @@ TEST_F(EventManagerToolsTest, StartInitializesOnceAndRejectsNull) {
         bool OperateAndCheck() override { return true; }
     };
     const size_t rootsBefore = engine.roots().size();
-    EXPECT_THROW(EventManagerTools::StartEvent(nullptr), std::invalid_argument);
+    EXPECT_THROW(EventManagerTools::StartEvent(engine, nullptr), std::invalid_argument);
     EXPECT_EQ(engine.roots().size(), rootsBefore);  // no scheduler made for it
 
     int initialized = 0;
-    EventManagerTools::StartEvent(std::make_shared<Counting>(&initialized));
+    EventManagerTools::StartEvent(engine, std::make_shared<Counting>(&initialized));
     EXPECT_EQ(initialized, 1);
     engine.RunFrame(0.1);
     engine.RunFrame(0.1);
@@ -258,18 +258,18 @@ TEST_F(EventManagerToolsTest, StartInitializesOnceAndRejectsNull) {
 TEST_F(EventManagerToolsTest, ClockFieldsAreZeroUntilTheFirstPassThenFollowTheEngine) {
     engine.clock().timeScale = 0.5;
     engine.RunFrame(0.2);  // a frame before the scheduler exists
-    EventManagerTools& scheduler = EventManagerTools::Instance();
+    EventManagerTools& scheduler = EventManagerTools::Instance(engine);
     EXPECT_EQ(scheduler.object().name(), "EventManagerTools");
-    EXPECT_EQ(EventManagerTools::time, 0.0f);
-    EXPECT_EQ(EventManagerTools::timeScale, 0.0f);
-    EXPECT_EQ(EventManagerTools::deltaTime, 0.0f);
-    EXPECT_EQ(EventManagerTools::unscaledDeltaTime, 0.0f);
+    EXPECT_EQ(EventManagerTools::Static(engine).time, 0.0f);
+    EXPECT_EQ(EventManagerTools::Static(engine).timeScale, 0.0f);
+    EXPECT_EQ(EventManagerTools::Static(engine).deltaTime, 0.0f);
+    EXPECT_EQ(EventManagerTools::Static(engine).unscaledDeltaTime, 0.0f);
 
     engine.RunFrame(0.1);
-    EXPECT_FLOAT_EQ(EventManagerTools::time, 0.15f);
-    EXPECT_FLOAT_EQ(EventManagerTools::timeScale, 0.5f);
-    EXPECT_FLOAT_EQ(EventManagerTools::deltaTime, 0.05f);
-    EXPECT_FLOAT_EQ(EventManagerTools::unscaledDeltaTime, 0.1f);
+    EXPECT_FLOAT_EQ(EventManagerTools::Static(engine).time, 0.15f);
+    EXPECT_FLOAT_EQ(EventManagerTools::Static(engine).timeScale, 0.5f);
+    EXPECT_FLOAT_EQ(EventManagerTools::Static(engine).deltaTime, 0.05f);
+    EXPECT_FLOAT_EQ(EventManagerTools::Static(engine).unscaledDeltaTime, 0.1f);
 }
 
 TEST_F(EventManagerToolsTest, InstanceIsOneSchedulerKeptAcrossSceneLoads) {
@@ -277,21 +277,21 @@ TEST_F(EventManagerToolsTest, InstanceIsOneSchedulerKeptAcrossSceneLoads) {
         return std::function<void(engine::Engine&)>([](engine::Engine& e) { e.CreateObject("Level"); });
     });
     ASSERT_TRUE(engine.LoadScene(0));
-    EventManagerTools& scheduler = EventManagerTools::Instance();
-    EXPECT_EQ(&EventManagerTools::Instance(), &scheduler);
-    EventManagerTools::StartEvent(RecordingTimer(0.4f));
+    EventManagerTools& scheduler = EventManagerTools::Instance(engine);
+    EXPECT_EQ(&EventManagerTools::Instance(engine), &scheduler);
+    EventManagerTools::StartEvent(engine, RecordingTimer(0.4f));
     engine.RunFrame(0.1);
 
     ASSERT_TRUE(engine.LoadScene(1));  // between frames
     auto loadInFrame = std::make_shared<DelayedPredicateCallEventEntry>();
     loadInFrame->waitUntil = [] { return true; };
     loadInFrame->methodToCall = [this] { engine.LoadScene(0); };  // at the end of this frame
-    EventManagerTools::StartEvent(loadInFrame);
+    EventManagerTools::StartEvent(engine, loadInFrame);
     engine.RunFrame(0.1);
     engine.RunFrame(0.1);
     engine.RunFrame(0.1);
 
-    EXPECT_EQ(&EventManagerTools::Instance(), &scheduler);
+    EXPECT_EQ(&EventManagerTools::Instance(engine), &scheduler);
     EXPECT_EQ(scheduler.object().name(), "EventManagerTools");
     EXPECT_TRUE(scheduler.object().keptAcrossSceneLoads());
     EXPECT_THAT(progress, ElementsAre(FloatEq(0.25f), FloatEq(0.5f), FloatEq(0.75f), 1.0f));
@@ -300,22 +300,22 @@ TEST_F(EventManagerToolsTest, InstanceIsOneSchedulerKeptAcrossSceneLoads) {
 
 TEST_F(EventManagerToolsTest, InstanceNeverAdoptsASchedulerPlacedInTheScene) {
     EventManagerTools& placed = engine.CreateObject("Placed").AddComponent<EventManagerTools>();
-    EventManagerTools& scheduler = EventManagerTools::Instance();
+    EventManagerTools& scheduler = EventManagerTools::Instance(engine);
     EXPECT_NE(&scheduler, &placed);
     EXPECT_EQ(scheduler.object().name(), "EventManagerTools");
     EXPECT_TRUE(scheduler.object().keptAcrossSceneLoads());
 }
 
 TEST_F(EventManagerToolsTest, DestroyedSchedulerIsReplacedWithAnEmptyOne) {
-    EventManagerTools::StartEvent(Marker("lost"));
-    EventManagerTools::StartEvent(Marker("lost too"));
-    EventManagerTools* first = &EventManagerTools::Instance();
+    EventManagerTools::StartEvent(engine, Marker("lost"));
+    EventManagerTools::StartEvent(engine, Marker("lost too"));
+    EventManagerTools* first = &EventManagerTools::Instance(engine);
     engine.Destroy(first->object());
     engine.RunFrame(0.1);  // the destruction happens at the end of this frame
     calls.clear();
 
-    EventManagerTools::StartEvent(Marker("fresh"));
-    EXPECT_EQ(EventManagerTools::EntriesCount(), 1);  // not the old scheduler's count
+    EventManagerTools::StartEvent(engine, Marker("fresh"));
+    EXPECT_EQ(EventManagerTools::EntriesCount(engine), 1);  // not the old scheduler's count
     engine.RunFrame(0.1);
     engine.RunFrame(0.1);
     EXPECT_THAT(calls, ElementsAre("fresh", "fresh"));
@@ -327,23 +327,48 @@ TEST_F(EventManagerToolsTest, SchedulerDestroyedDuringItsOwnPassHandsOverCleanly
     auto wrecker = std::make_shared<DelayedPredicateCallEventEntry>();
     wrecker->waitUntil = [] { return true; };
     wrecker->methodToCall = [this] {
-        engine.Destroy(EventManagerTools::Instance().object());
-        EventManagerTools::StartEvent(Marker("after"));
-        EventManagerTools::StartEvent(Marker("after too"));
+        engine.Destroy(EventManagerTools::Instance(engine).object());
+        EventManagerTools::StartEvent(engine, Marker("after"));
+        EventManagerTools::StartEvent(engine, Marker("after too"));
     };
-    EventManagerTools::StartEvent(Marker("before"));
-    EventManagerTools::StartEvent(wrecker);
+    EventManagerTools::StartEvent(engine, Marker("before"));
+    EventManagerTools::StartEvent(engine, wrecker);
     engine.RunFrame(0.1);
-    EXPECT_EQ(EventManagerTools::EntriesCount(), 2);
+    EXPECT_EQ(EventManagerTools::EntriesCount(engine), 2);
     engine.RunFrame(0.1);
     EXPECT_THAT(calls, ElementsAre("before", "after too", "after"));
-    EXPECT_EQ(EventManagerTools::EntriesCount(), 2);
+    EXPECT_EQ(EventManagerTools::EntriesCount(engine), 2);
     EXPECT_EQ(engine.roots().size(), 1u);
 }
 
-TEST(EventManagerToolsWithoutEngine, InstanceNeedsARunningEngine) {
-    ASSERT_EQ(engine::Engine::Current(), nullptr);
-    EXPECT_THROW(EventManagerTools::Instance(), std::logic_error);
+TEST_F(EventManagerToolsTest, EachEngineHasItsOwnSchedulerAndClock) {
+    engine::Engine other;
+    auto stepped = [](int& steps) {
+        auto entry = std::make_shared<DelayedPredicateCallEventEntry>();
+        entry->waitUntil = [&steps] {
+            ++steps;
+            return false;
+        };
+        return entry;
+    };
+    int here = 0, there = 0;
+    EventManagerTools::StartEvent(engine, stepped(here));
+    EventManagerTools::StartEvent(other, stepped(there));
+    EventManagerTools::StartEvent(other, RecordingTimer(1.0f));
+    EXPECT_NE(&EventManagerTools::Instance(engine), &EventManagerTools::Instance(other));
+    EXPECT_EQ(&EventManagerTools::Instance(other).engine(), &other);
+
+    engine.RunFrame(0.1);
+    other.RunFrame(0.25);
+    other.RunFrame(0.25);
+    EXPECT_EQ(here, 1);
+    EXPECT_EQ(there, 2);
+    EXPECT_EQ(EventManagerTools::EntriesCount(engine), 1);
+    EXPECT_EQ(EventManagerTools::EntriesCount(other), 2);
+    EXPECT_FLOAT_EQ(EventManagerTools::Static(engine).deltaTime, 0.1f);
+    EXPECT_FLOAT_EQ(EventManagerTools::Static(other).time, 0.5f);
+    // The timer ran on its own engine's frames: two quarters, not three steps of mixed lengths.
+    EXPECT_THAT(progress, ElementsAre(FloatEq(0.25f), FloatEq(0.5f)));
 }
 
 }  // namespace

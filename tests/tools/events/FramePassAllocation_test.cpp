@@ -36,11 +36,11 @@ TEST(EventManagerToolsFramePass, SteadyStateWithAThousandTimersDoesNotAllocate) 
         timer->duration = 1000.0f + static_cast<float>(i);
         timer->eventTimeMode = i % 2 ? EventTimeMode::Scaled : EventTimeMode::Unscaled;
         timer->methodToCall = [&sum](float p) { sum += p; };
-        EventManagerTools::StartEvent(std::move(timer));
+        EventManagerTools::StartEvent(engine, std::move(timer));
     }
     auto waiting = std::make_shared<DelayedPredicateCallEventEntry>();
     waiting->waitUntil = [] { return false; };
-    EventManagerTools::StartEvent(waiting);
+    EventManagerTools::StartEvent(engine, waiting);
     engine.RunFrame(0.016);  // the scheduler's start and first pass
 
     // The counter must see an allocation, or a zero below would prove nothing.
@@ -54,7 +54,7 @@ TEST(EventManagerToolsFramePass, SteadyStateWithAThousandTimersDoesNotAllocate) 
     counting = false;
 
     EXPECT_EQ(allocations.load(), 0);
-    EXPECT_EQ(EventManagerTools::EntriesCount(), 1001);
+    EXPECT_EQ(EventManagerTools::EntriesCount(engine), 1001);
     EXPECT_GT(sum, 0.0f);
 }
 

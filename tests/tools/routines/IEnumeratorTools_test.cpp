@@ -58,7 +58,7 @@ protected:
 
 TEST_F(IEnumeratorToolsTest, DelayedCallAfterScaledSecondsStandsStillAtTimeScaleZero) {
     int called = 0;
-    IEnumeratorTools::DelayedCall([&] { ++called; }, Wait(std::make_shared<engine::ScaledSecondsWait>(0.2)));
+    IEnumeratorTools::DelayedCall(engine, [&] { ++called; }, Wait(std::make_shared<engine::ScaledSecondsWait>(0.2)));
     for (int frame = 0; frame < 3; ++frame) engine.RunFrame(0.05);
     EXPECT_EQ(called, 0);
     engine.clock().timeScale = 0;
@@ -72,7 +72,7 @@ TEST_F(IEnumeratorToolsTest, DelayedCallAfterScaledSecondsStandsStillAtTimeScale
 }
 
 TEST_F(IEnumeratorToolsTest, DelayedCallWithoutARecognisedWaitCallsInTheNextFrame) {
-    engine::RoutineHandle longRunning = IEnumeratorTools::DelayedCall([] {}, Wait(std::make_shared<engine::ScaledSecondsWait>(60)));
+    engine::RoutineHandle longRunning = IEnumeratorTools::DelayedCall(engine, [] {}, Wait(std::make_shared<engine::ScaledSecondsWait>(60)));
     struct NotAWait {};
     const std::pair<const char*, std::any> cases[] = {
         {"nothing", std::any()},
@@ -86,7 +86,7 @@ TEST_F(IEnumeratorToolsTest, DelayedCallWithoutARecognisedWaitCallsInTheNextFram
     for (const auto& [name, waitType] : cases) {
         SCOPED_TRACE(name);
         int called = 0;
-        engine::RoutineHandle handle = IEnumeratorTools::DelayedCall([&] { ++called; }, waitType);
+        engine::RoutineHandle handle = IEnumeratorTools::DelayedCall(engine, [&] { ++called; }, waitType);
         EXPECT_EQ(called, 0);
         EXPECT_FALSE(handle.Done());
         engine.RunFrame(0.01);
@@ -100,7 +100,7 @@ TEST_F(IEnumeratorToolsTest, DelayedCallAtEndOfFrameRunsAfterDrawingInTheSameFra
     engine.SetDrawHook([this] { calls.push_back("draw"); });
     probe.onLateFrame = [this] { calls.push_back("late"); };
     RunFrameDoing(0.1, [this] {
-        IEnumeratorTools::DelayedCall([this] { calls.push_back("call"); }, Wait(std::make_shared<engine::EndOfFrameWait>()));
+        IEnumeratorTools::DelayedCall(engine, [this] { calls.push_back("call"); }, Wait(std::make_shared<engine::EndOfFrameWait>()));
     });
     EXPECT_THAT(calls, ElementsAre("late", "draw", "call"));
 }
@@ -114,12 +114,12 @@ TEST_F(IEnumeratorToolsTest, WaitKindsAreRecognisedExactlyExceptRealTime) {
     probe.onLateFrame = [this] { calls.push_back("late"); };
 
     RunFrameDoing(0.1, [this] {
-        IEnumeratorTools::DelayedCall([this] { calls.push_back("derived real"); }, Wait(std::make_shared<SlowRealWait>()));
+        IEnumeratorTools::DelayedCall(engine, [this] { calls.push_back("derived real"); }, Wait(std::make_shared<SlowRealWait>()));
         // A kind derived from the end-of-frame wait is not one: it waits one frame, to the next frame's update.
-        IEnumeratorTools::DelayedCall([this] { calls.push_back("derived end"); }, Wait(std::make_shared<MyEndOfFrame>()));
+        IEnumeratorTools::DelayedCall(engine, [this] { calls.push_back("derived end"); }, Wait(std::make_shared<MyEndOfFrame>()));
         // The kind itself, given by value or by a pointer to its own type, is recognised.
-        IEnumeratorTools::DelayedCall([this] { calls.push_back("end by value"); }, std::any(engine::EndOfFrameWait{}));
-        IEnumeratorTools::DelayedCall([this] { calls.push_back("end by own pointer"); },
+        IEnumeratorTools::DelayedCall(engine, [this] { calls.push_back("end by value"); }, std::any(engine::EndOfFrameWait{}));
+        IEnumeratorTools::DelayedCall(engine, [this] { calls.push_back("end by own pointer"); },
                                       std::any(std::make_shared<engine::EndOfFrameWait>()));
     });
     EXPECT_THAT(calls, ElementsAre("late", "end by value", "end by own pointer"));
@@ -138,9 +138,9 @@ TEST_F(IEnumeratorToolsTest, DelayedCallOnPredicatesAndFixedSteps) {
     bool open = false;
     bool busy = true;
     int untilCalls = 0, whileCalls = 0, fixedCalls = 0;
-    IEnumeratorTools::DelayedCall([&] { ++untilCalls; }, Wait(std::make_shared<engine::UntilWait>([&] { return open; })));
-    IEnumeratorTools::DelayedCall([&] { ++whileCalls; }, Wait(std::make_shared<engine::WhileWait>([&] { return busy; })));
-    IEnumeratorTools::DelayedCall([&] { ++fixedCalls; }, Wait(std::make_shared<engine::FixedStepWait>()));
+    IEnumeratorTools::DelayedCall(engine, [&] { ++untilCalls; }, Wait(std::make_shared<engine::UntilWait>([&] { return open; })));
+    IEnumeratorTools::DelayedCall(engine, [&] { ++whileCalls; }, Wait(std::make_shared<engine::WhileWait>([&] { return busy; })));
+    IEnumeratorTools::DelayedCall(engine, [&] { ++fixedCalls; }, Wait(std::make_shared<engine::FixedStepWait>()));
 
     engine.RunFrame(0.01);  // shorter than a fixed step
     EXPECT_EQ(fixedCalls, 0);
@@ -159,7 +159,7 @@ TEST_F(IEnumeratorToolsTest, DelayedCallOnPredicatesAndFixedSteps) {
 TEST_F(IEnumeratorToolsTest, TimerReportsZeroInsideTheCallThenEachStepThenExactlyOne) {
     engine::RoutineHandle handle;
     RunFrameDoing(0.25, [&] {
-        handle = IEnumeratorTools::Timer(1.0f, RecordProgress());
+        handle = IEnumeratorTools::Timer(engine, 1.0f, RecordProgress());
         EXPECT_THAT(progress, ElementsAre(0.0f));
     });
     // Two calls in the starting frame: 0 inside the call, the first advance at the end of the frame.
@@ -178,7 +178,7 @@ TEST_F(IEnumeratorToolsTest, TimerReportsZeroInsideTheCallThenEachStepThenExactl
 TEST_F(IEnumeratorToolsTest, TimerShorterThanItsFirstStepReportsZeroThenOneThenFinishes) {
     auto options = std::make_shared<TimerOptions>();
     options->onFinishCall = [this] { calls.push_back("finish"); };
-    RunFrameDoing(0.5, [&] { IEnumeratorTools::Timer(0.1f, RecordProgress(), options); });
+    RunFrameDoing(0.5, [&] { IEnumeratorTools::Timer(engine, 0.1f, RecordProgress(), options); });
     EXPECT_THAT(progress, ElementsAre(0.0f, 1.0f));
     EXPECT_THAT(calls, ElementsAre("finish"));
 }
@@ -193,7 +193,7 @@ TEST_F(IEnumeratorToolsTest, TimerWithoutPositiveDurationReportsZeroThenOneAtIts
             engine.clock().timeScale = scale;
             auto options = std::make_shared<TimerOptions>();
             options->onFinishCall = [this] { calls.push_back("finish"); };
-            engine::RoutineHandle handle = IEnumeratorTools::Timer(duration, RecordProgress(), options);
+            engine::RoutineHandle handle = IEnumeratorTools::Timer(engine, duration, RecordProgress(), options);
             EXPECT_THAT(progress, ElementsAre(0.0f));
             EXPECT_FALSE(handle.Done());
             engine.RunFrame(0.1);
@@ -225,20 +225,20 @@ TEST_F(IEnumeratorToolsTest, TimerIterationChoosesTheTimeAndTheStep) {
         auto options = std::make_shared<TimerOptions>();
         options->timerIteration = c.iteration;
         probe.onLateFrame = [this] { calls.push_back("late " + std::to_string(progress.size())); };
-        IEnumeratorTools::Timer(1.0f, RecordProgress(), options);
+        IEnumeratorTools::Timer(engine, 1.0f, RecordProgress(), options);
         engine.RunFrame(0.04);
         ASSERT_EQ(progress.size(), 2u);
         EXPECT_FLOAT_EQ(progress[1], c.firstAdvance);
         // A fixed-step timer has stepped before the late update; a frame timer steps after it, at the end of frame.
         EXPECT_THAT(calls, ElementsAre(c.stepsAtFixedStep ? "late 2" : "late 1"));
-        IEnumeratorTools::Instance().StopAllRoutines();
+        IEnumeratorTools::Instance(engine).StopAllRoutines();
     }
 }
 
 TEST_F(IEnumeratorToolsTest, TimerReadsItsOptionsAfreshAtEveryStep) {
     auto options = std::make_shared<TimerOptions>();
     engine.RunFrame(0.25);
-    IEnumeratorTools::Timer(1.0f, RecordProgress(), options);
+    IEnumeratorTools::Timer(engine, 1.0f, RecordProgress(), options);
     engine.clock().timeScale = 0;
     engine.RunFrame(0.25);
     engine.RunFrame(0.25);
@@ -257,7 +257,7 @@ TEST_F(IEnumeratorToolsTest, TimerReadsItsOptionsAfreshAtEveryStep) {
 
 TEST_F(IEnumeratorToolsTest, CallerRoutineCanWaitForATimerToEnd) {
     auto waiter = [this]() -> engine::Routine {
-        engine::RoutineHandle timer = IEnumeratorTools::Timer(0.5f, RecordProgress());
+        engine::RoutineHandle timer = IEnumeratorTools::Timer(engine, 0.5f, RecordProgress());
         co_await timer;
         calls.push_back("after timer at " + std::to_string(progress.size()));
     };
@@ -278,7 +278,7 @@ TEST_F(IEnumeratorToolsTest, LoopWithKillSwitchAlreadyTrueOnlyFinishes) {
         options->callOrder = order;
         options->killSwitchPredicate = [] { return true; };
         options->onFinishCall = [this] { calls.push_back("finish"); };
-        engine::RoutineHandle handle = IEnumeratorTools::InfiniteLoop([this] { calls.push_back("call"); }, options);
+        engine::RoutineHandle handle = IEnumeratorTools::InfiniteLoop(engine, [this] { calls.push_back("call"); }, options);
         EXPECT_TRUE(handle.Done());
         engine.RunFrame(0.1);
         EXPECT_THAT(calls, ElementsAre("finish"));
@@ -303,7 +303,7 @@ TEST_F(IEnumeratorToolsTest, LoopCallsBeforeOrAfterEachWaitUntilItsKillSwitch) {
         options->killSwitchPredicate = [&] { return count >= 3; };
         options->onFinishCall = [&] { ++finished; };
         std::vector<int> seen;
-        IEnumeratorTools::InfiniteLoop([&] { ++count; }, options);
+        IEnumeratorTools::InfiniteLoop(engine, [&] { ++count; }, options);
         seen.push_back(count);
         for (int frame = 0; frame < 4; ++frame) {
             engine.RunFrame(0.1);
@@ -318,7 +318,7 @@ TEST_F(IEnumeratorToolsTest, LoopPicksUpOptionsChangedWhileItRuns) {
     int count = 0;
     auto options = std::make_shared<Options>();
     options->onFinishCall = [this] { calls.push_back("finish"); };
-    engine::RoutineHandle handle = IEnumeratorTools::InfiniteLoop([&] { ++count; }, options);
+    engine::RoutineHandle handle = IEnumeratorTools::InfiniteLoop(engine, [&] { ++count; }, options);
     engine.RunFrame(0.1);
     EXPECT_EQ(count, 2);
 
@@ -347,15 +347,15 @@ TEST_F(IEnumeratorToolsTest, DestroyedHostStopsEveryRoutineWithoutFinishing) {
     auto timerOptions = std::make_shared<TimerOptions>();
     timerOptions->onFinishCall = [this] { calls.push_back("timer finish"); };
     engine.RunFrame(0.1);
-    engine::RoutineHandle loop = IEnumeratorTools::InfiniteLoop([&] { ++loopCalls; }, loopOptions);
-    engine::RoutineHandle timer = IEnumeratorTools::Timer(1.0f, RecordProgress(), timerOptions);
-    engine::RoutineHandle later = IEnumeratorTools::DelayedCall([this] { calls.push_back("delayed"); },
+    engine::RoutineHandle loop = IEnumeratorTools::InfiniteLoop(engine, [&] { ++loopCalls; }, loopOptions);
+    engine::RoutineHandle timer = IEnumeratorTools::Timer(engine, 1.0f, RecordProgress(), timerOptions);
+    engine::RoutineHandle later = IEnumeratorTools::DelayedCall(engine, [this] { calls.push_back("delayed"); },
                                                                 Wait(std::make_shared<engine::ScaledSecondsWait>(0.5)));
     engine.RunFrame(0.1);
     const int loopCallsBefore = loopCalls;
     const size_t progressBefore = progress.size();
 
-    engine.Destroy(IEnumeratorTools::Instance().object());
+    engine.Destroy(IEnumeratorTools::Instance(engine).object());
     engine.RunFrame(0.1);  // destroyed at the end of this frame
     for (int frame = 0; frame < 10; ++frame) engine.RunFrame(0.1);
 
@@ -370,15 +370,15 @@ TEST_F(IEnumeratorToolsTest, DestroyedHostStopsEveryRoutineWithoutFinishing) {
 
 TEST_F(IEnumeratorToolsTest, InactiveHostStopsItsRoutinesAndIsReplaced) {
     int count = 0;
-    IEnumeratorTools& first = IEnumeratorTools::Instance();
-    IEnumeratorTools::InfiniteLoop([&] { ++count; });
+    IEnumeratorTools& first = IEnumeratorTools::Instance(engine);
+    IEnumeratorTools::InfiniteLoop(engine, [&] { ++count; });
     first.object().SetActive(false);
     engine.RunFrame(0.1);
     EXPECT_EQ(count, 1);
 
     // New work goes to a host that can run it.
-    engine::RoutineHandle handle = IEnumeratorTools::DelayedCall([this] { calls.push_back("ran"); });
-    EXPECT_NE(&IEnumeratorTools::Instance(), &first);
+    engine::RoutineHandle handle = IEnumeratorTools::DelayedCall(engine, [this] { calls.push_back("ran"); });
+    EXPECT_NE(&IEnumeratorTools::Instance(engine), &first);
     engine.RunFrame(0.1);
     EXPECT_THAT(calls, ElementsAre("ran"));
     EXPECT_THAT(engine.log().captured(), IsEmpty());
@@ -392,35 +392,35 @@ TEST_F(IEnumeratorToolsTest, HostIsFoundInTheSceneOrMadeAndKeptAcrossLoads) {
         });
     });
     ASSERT_TRUE(engine.LoadScene(0));
-    IEnumeratorTools& placed = IEnumeratorTools::Instance();
+    IEnumeratorTools& placed = IEnumeratorTools::Instance(engine);
     EXPECT_EQ(placed.object().name(), "Level 0");
     EXPECT_FALSE(placed.object().keptAcrossSceneLoads());
 
     ASSERT_TRUE(engine.LoadScene(1));  // the placed host goes with its scene
-    IEnumeratorTools& made = IEnumeratorTools::Instance();
+    IEnumeratorTools& made = IEnumeratorTools::Instance(engine);
     EXPECT_EQ(made.object().name(), "IEnumerator Tools");
     EXPECT_TRUE(made.object().keptAcrossSceneLoads());
 
     engine.RunFrame(0.25);
     int loopCalls = 0;
-    IEnumeratorTools::InfiniteLoop([&] { ++loopCalls; });
-    IEnumeratorTools::Timer(1.0f, RecordProgress());
+    IEnumeratorTools::InfiniteLoop(engine, [&] { ++loopCalls; });
+    IEnumeratorTools::Timer(engine, 1.0f, RecordProgress());
     engine.RunFrame(0.25);
     ASSERT_TRUE(engine.LoadScene(0));  // between frames
     RunFrameDoing(0.25, [this] { engine.LoadScene(1); });  // during a frame: at its end
     engine.RunFrame(0.25);
     engine.RunFrame(0.25);
 
-    EXPECT_EQ(&IEnumeratorTools::Instance(), &made);  // a live host is kept even when a scene brings another
+    EXPECT_EQ(&IEnumeratorTools::Instance(engine), &made);  // a live host is kept even when a scene brings another
     EXPECT_EQ(loopCalls, 5);
     EXPECT_THAT(progress, ElementsAre(0.0f, 0.25f, 0.5f, 0.75f, 1.0f));
 }
 
 TEST_F(IEnumeratorToolsTest, FailingCallbackEndsOnlyItsRoutineAndIsReported) {
     int healthy = 0;
-    IEnumeratorTools::InfiniteLoop([&] { ++healthy; });
-    engine::RoutineHandle failing = IEnumeratorTools::DelayedCall([] { throw std::runtime_error("slide broke"); });
-    engine::RoutineHandle missing = IEnumeratorTools::DelayedCall(nullptr);
+    IEnumeratorTools::InfiniteLoop(engine, [&] { ++healthy; });
+    engine::RoutineHandle failing = IEnumeratorTools::DelayedCall(engine, [] { throw std::runtime_error("slide broke"); });
+    engine::RoutineHandle missing = IEnumeratorTools::DelayedCall(engine, nullptr);
     engine.RunFrame(0.1);
     engine.RunFrame(0.1);
 
@@ -432,9 +432,25 @@ TEST_F(IEnumeratorToolsTest, FailingCallbackEndsOnlyItsRoutineAndIsReported) {
     EXPECT_THAT(lines, ElementsAre(HasSubstr("slide broke"), HasSubstr("DelayedCall was given no callback")));
 }
 
-TEST(IEnumeratorToolsWithoutEngine, InstanceNeedsARunningEngine) {
-    ASSERT_EQ(engine::Engine::Current(), nullptr);
-    EXPECT_THROW(IEnumeratorTools::DelayedCall([] {}), std::logic_error);
+TEST_F(IEnumeratorToolsTest, EachEngineRunsItsRoutinesOnItsOwnHost) {
+    engine::Engine other;
+    int here = 0, there = 0;
+    IEnumeratorTools::InfiniteLoop(engine, [&] { ++here; });
+    IEnumeratorTools::InfiniteLoop(other, [&] { ++there; });
+    IEnumeratorTools& host = IEnumeratorTools::Instance(engine);
+    EXPECT_NE(&host, &IEnumeratorTools::Instance(other));
+    EXPECT_EQ(&IEnumeratorTools::Instance(other).engine(), &other);
+    for (int i = 0; i < 3; ++i) other.RunFrame(0.1);
+    engine.RunFrame(0.1);
+    // Each loop ran once when started, then once per frame of its own engine.
+    EXPECT_EQ(here, 2);
+    EXPECT_EQ(there, 4);
+    // Stopping one engine's host leaves the other's routines running.
+    host.StopAllRoutines();
+    other.RunFrame(0.1);
+    engine.RunFrame(0.1);
+    EXPECT_EQ(here, 2);
+    EXPECT_EQ(there, 5);
 }
 
 }  // namespace
