@@ -236,7 +236,8 @@ PreferenceStore::ConnectResult PreferenceStore::Connect(std::string& message) {
         return failed("cannot read entries", rc);
     }
     Statement pageSize;
-    if ((rc = prepare("PRAGMA page_size", pageSize)) != SQLITE_OK || sqlite3_step(pageSize.get()) != SQLITE_ROW) {
+    if ((rc = prepare("PRAGMA page_size", pageSize)) != SQLITE_OK ||
+        (rc = sqlite3_step(pageSize.get())) != SQLITE_ROW) {
         return failed("cannot read page size", rc);
     }
     pageBytes_ = std::max<int64_t>(512, sqlite3_column_int64(pageSize.get(), 0));
