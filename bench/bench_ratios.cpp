@@ -1,5 +1,6 @@
 // Prints each benchmark's time as a multiple of its baseline's, from one Google Benchmark JSON report and a table of
-// targets ([{"name", "baseline", "target"}]; a baseline may be a list of benchmarks whose times are added up).
+// targets ([{"name", "baseline", "target"}]; a baseline may be a list of benchmarks whose times are added up, and an
+// optional "scale" multiplies it, so that a run on ten times the data can be held against ten times a smaller run).
 // With repetitions the median aggregate stands for a benchmark, otherwise its single run. Times on these machines are
 // noisy, so a missed target is printed as "over" and is not a failure: the exit status is non-zero only when an input
 // is malformed.
@@ -26,6 +27,7 @@ struct BadInput : std::runtime_error {
 struct Target {
     std::string name;
     std::vector<std::string> baseline;
+    double scale = 1;
     double target;
 };
 
@@ -115,10 +117,15 @@ std::vector<Target> ReadTargets(const std::string& path) {
         } else {
             throw BadInput(where + ": \"baseline\" must be a name or a non-empty list of names");
         }
-        const json* target = entry.contains("target") ? &entry["target"] : nullptr;
-        if (!target || !target->is_number() || !(target->get<double>() > 0))
-            throw BadInput(where + ": \"target\" must be a positive number");
-        t.target = target->get<double>();
+        auto positive = [&](const char* field, bool required, double fallback) {
+            const json* number = entry.contains(field) ? &entry[field] : nullptr;
+            if (!number && !required) return fallback;
+            if (!number || !number->is_number() || !(number->get<double>() > 0))
+                throw BadInput(where + ": \"" + field + "\" must be a positive number");
+            return number->get<double>();
+        };
+        t.scale = positive("scale", false, 1);
+        t.target = positive("target", true, 0);
         targets.push_back(std::move(t));
     }
     return targets;
@@ -149,9 +156,10 @@ std::optional<double> TimeOf(const std::map<std::string, Measurement>& results, 
     return runs.size() % 2 ? runs[mid] : (runs[mid - 1] + runs[mid]) / 2;
 }
 
-std::string Fixed(double value) {
+// One number as text, in a printf format: "%.2f" for ratios and targets, "%g" for a scale as the table writes it.
+std::string Format(const char* format, double value) {
     char text[32];
-    std::snprintf(text, sizeof text, "%.2f", value);
+    std::snprintf(text, sizeof text, format, value);
     return text;
 }
 
@@ -193,16 +201,21 @@ int main(int argc, char** argv) {
                 baselineComplete = baselineComplete && time.has_value();
                 baseline += time.value_or(0);
             }
+            if (t.scale != 1) {
+                if (t.baseline.size() > 1) baselineName = "(" + baselineName + ")";
+                baselineName = Format("%g", t.scale) + " x " + baselineName;
+                baseline *= t.scale;
+            }
             std::optional<double> measured = TimeOf(results, t.name, why);
             std::string ratio = "-", verdict = why;
             if (measured && baselineComplete && baseline > 0) {
                 const double r = *measured / baseline;
-                ratio = Fixed(r);
+                ratio = Format("%.2f", r);
                 verdict = r <= t.target ? "ok" : "over";
             } else if (measured && baselineComplete) {
                 verdict = "baseline took no time";
             }
-            rows.push_back({t.name, baselineName, ratio, Fixed(t.target), verdict});
+            rows.push_back({t.name, baselineName, ratio, Format("%.2f", t.target), verdict});
         }
         PrintTable(rows);
     } catch (const BadInput& e) {

@@ -1,7 +1,7 @@
-// Saving the player's record with 10,000 progress entries durably through SaveDataManager and the preference store,
-// against its two parts done plainly: nlohmann-json writing the same data as text, and one durable store write of a
-// text of that size. The save (the record turned into text, then written) should cost little more than those two
-// together.
+// Saving the player's record durably through SaveDataManager and the preference store, against its two parts done
+// plainly: nlohmann-json writing the same data as text, and one durable store write of a text of that size. The save
+// (the record turned into text, then written) should cost little more than those two together, at every size up to
+// the largest the game can meet: one progress entry per catalogue entry, and the largest catalogue the loader takes.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -15,12 +15,21 @@
 #include "engine/json/RecordJson.h"
 #include "engine/store/PreferenceStore.h"
 #include "game/GameServices.h"
+#include "game/puzzle/CatalogueLoader.h"
 #include "game/save/SaveData.h"
 #include "game/save/SaveDataManager.h"
 
 namespace {
 
 using nlohmann::json;
+
+// The shortest entry a catalogue can hold, and so the most entries (and progress records) the loader's size cap
+// allows: "[" entry ("," entry)* "]".
+constexpr std::string_view kShortestEntry = R"({"correctName":"ب","level":0})";
+constexpr int64_t kLargestCatalogue = (game::kMaxCatalogueBytes - 1) / (kShortestEntry.size() + 1);
+
+// The sizes measured: a long-played catalogue, ten times that, and the largest one.
+void Sizes(benchmark::internal::Benchmark* b) { b->Arg(10000)->Arg(100000)->Arg(kLargestCatalogue); }
 
 // Every third puzzle lost, in the order played.
 game::SaveData Progress(int64_t entries) {
@@ -49,7 +58,9 @@ struct TempStore {
     }
 };
 
-void BM_SaveRecord(benchmark::State& state) {
+// Saves after each change `play` makes to the record, as at every real save moment after play.
+template <class Play>
+void SaveAfterEach(benchmark::State& state, Play play) {
     TempStore temp;
     if (!temp.store) {
         state.SkipWithError(temp.error.c_str());
@@ -61,15 +72,27 @@ void BM_SaveRecord(benchmark::State& state) {
     game::SaveData& record = manager.SaveData();
     record = Progress(state.range(0));
     for (auto _ : state) {
-        // A change each time, as at every real save moment after play.
-        ++record.coins;
+        play(record);
         if (!manager.Save()) {
             state.SkipWithError("the save failed");
             break;
         }
     }
 }
-BENCHMARK(BM_SaveRecord)->Arg(10000);
+
+// A change that keeps the text's length, as most are: coins won or spent.
+void BM_SaveRecord(benchmark::State& state) {
+    SaveAfterEach(state, [](game::SaveData& record) { ++record.coins; });
+}
+BENCHMARK(BM_SaveRecord)->Apply(Sizes);
+
+// A change that makes the text longer: a puzzle played for the first time adds its progress entry.
+void BM_SaveNewProgress(benchmark::State& state) {
+    SaveAfterEach(state, [](game::SaveData& record) {
+        record.levelSaveDatas.push_back({static_cast<int32_t>(record.levelSaveDatas.size()), true});
+    });
+}
+BENCHMARK(BM_SaveNewProgress)->Apply(Sizes);
 
 // Only nlohmann's dump of the data to compact text: the json value is built once, outside the timed loop.
 void BM_JsonDump(benchmark::State& state) {
@@ -79,7 +102,7 @@ void BM_JsonDump(benchmark::State& state) {
         benchmark::DoNotOptimize(text.data());
     }
 }
-BENCHMARK(BM_JsonDump)->Arg(10000);
+BENCHMARK(BM_JsonDump)->Apply(Sizes);
 
 // The record's own writer (ToJsonText) on the same record, into fresh memory each time like the dump, to set beside it.
 void BM_RecordJsonText(benchmark::State& state) {
@@ -89,7 +112,7 @@ void BM_RecordJsonText(benchmark::State& state) {
         benchmark::DoNotOptimize(text.data());
     }
 }
-BENCHMARK(BM_RecordJsonText)->Arg(10000);
+BENCHMARK(BM_RecordJsonText)->Apply(Sizes);
 
 void BM_PrefsWrite(benchmark::State& state) {
     TempStore temp;
@@ -107,6 +130,6 @@ void BM_PrefsWrite(benchmark::State& state) {
         }
     }
 }
-BENCHMARK(BM_PrefsWrite)->Arg(10000);
+BENCHMARK(BM_PrefsWrite)->Apply(Sizes);
 
 }  // namespace

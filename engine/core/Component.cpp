@@ -27,7 +27,7 @@ RoutineHandle Component::StartRoutine(Routine routine) {
                              ": the object is inactive or destroyed");
         return {};
     }
-    return engine().routines().Start(std::move(routine), handle(), this);
+    return engine().routines().Start(std::move(routine), this);
 }
 
 void Component::StopRoutine(const RoutineHandle& routine) { engine().routines().Stop(routine); }

@@ -2,30 +2,24 @@
 
 #include <typeinfo>
 
-#include "engine/routine/RoutineScheduler.h"
+#include "engine/routine/RoutineState.h"
 
 namespace engine {
 
 bool RoutineHandle::Done() const { return !state_ || state_->done; }
 
-void RecordWaitCondition(RoutineState& state, const std::function<bool()>* predicate,
+void RecordWaitCondition(RoutineSlot& slot, const std::function<bool()>* predicate,
                          const std::shared_ptr<RoutineState>* awaited) {
-    if (predicate)
-        state.predicate = *predicate;
-    else
-        state.predicate = nullptr;
-    if (awaited)
-        state.awaited = *awaited;
-    else
-        state.awaited.reset();
-    state.holdsCondition = state.predicate != nullptr || state.awaited != nullptr;
+    RoutineState& state = *slot.state;
+    if (predicate) state.predicate = *predicate;
+    if (awaited) state.awaited = *awaited;
 }
 
 std::coroutine_handle<> Routine::NestedAwaiter::await_suspend(Handle parent) noexcept {
     promise_type& inner = child.promise();
     inner.continuation = parent;
-    inner.state = parent.promise().state;
-    inner.state->leaf = child;
+    inner.slot = parent.promise().slot;
+    inner.slot->leaf = child;
     return child;
 }
 
@@ -36,9 +30,10 @@ void Routine::NestedAwaiter::await_resume() const {
 std::coroutine_handle<> Routine::FinalAwaiter::await_suspend(Handle finished) noexcept {
     promise_type& promise = finished.promise();
     if (promise.continuation) {
-        if (promise.state) promise.state->leaf = promise.continuation;
+        if (promise.slot) promise.slot->leaf = promise.continuation;
         return promise.continuation;
     }
+    // The outermost routine has ended: it leaves its slot Running, which tells the scheduler so.
     return std::noop_coroutine();
 }
 

@@ -9,13 +9,11 @@
 #include <memory>
 #include <utility>
 
-#include "engine/core/Clock.h"
-#include "engine/core/Handle.h"
+#include "engine/routine/RoutineSlot.h"
 #include "engine/routine/Wait.h"
 
 namespace engine {
 
-class Component;
 class RoutineScheduler;
 struct RoutineState;
 
@@ -33,15 +31,24 @@ private:
     std::shared_ptr<RoutineState> state_;
 };
 
-enum class WaitKind : uint8_t { None, NextFrame, EndOfFrame, FixedStep, ScaledSeconds, RealSeconds, Until, While, Routine };
+// Keeps what a wait holds on to beyond the co_await expression (a predicate, a routine); rare, so out of line.
+void RecordWaitCondition(RoutineSlot& slot, const std::function<bool()>* predicate,
+                         const std::shared_ptr<RoutineState>* awaited);
 
 class [[nodiscard]] Routine {
 public:
     struct promise_type;
     using Handle = std::coroutine_handle<promise_type>;
 
-    // Suspends the routine and records what it waits for. It only points at the wait's predicate or routine: both
-    // outlive the co_await expression, and the scheduler copies what it keeps. Being trivial keeps the resume cheap.
+    // The next-frame wait, the most common one: suspending writes one byte.
+    struct NextFrameAwaiter {
+        bool await_ready() const noexcept { return false; }
+        inline void await_suspend(Handle waiting) const noexcept;
+        void await_resume() const noexcept {}
+    };
+
+    // Suspends the routine and records what it waits for; the scheduler notes when the wait began. It only points at
+    // the wait's predicate or routine: both outlive the co_await expression, and the scheduler copies what it keeps.
     struct WaitAwaiter {
         explicit WaitAwaiter(WaitKind k, double s = 0, const std::function<bool()>* p = nullptr,
                              const std::shared_ptr<RoutineState>* a = nullptr)
@@ -51,7 +58,7 @@ public:
         const std::function<bool()>* predicate;
         const std::shared_ptr<RoutineState>* awaited;
         bool await_ready() const noexcept { return false; }
-        inline void await_suspend(Handle waiting) noexcept;  // below, once RoutineState is known
+        inline void await_suspend(Handle waiting) const noexcept;
         void await_resume() const noexcept {}
     };
 
@@ -70,7 +77,7 @@ public:
     };
 
     struct promise_type {
-        RoutineState* state = nullptr;
+        RoutineSlot* slot = nullptr;  // the started routine this one runs in, itself or nested
         std::coroutine_handle<> continuation;
         std::exception_ptr error;
 
@@ -80,7 +87,7 @@ public:
         void return_void() noexcept {}
         void unhandled_exception() noexcept { error = std::current_exception(); }
 
-        WaitAwaiter await_transform(NextFrame) { return WaitAwaiter(WaitKind::NextFrame); }
+        NextFrameAwaiter await_transform(NextFrame) { return {}; }
         WaitAwaiter await_transform(const WaitInstruction& wait);
         WaitAwaiter await_transform(const RoutineHandle& other);
         NestedAwaiter await_transform(Routine&& nested) { return {nested.handle_}; }
@@ -110,45 +117,16 @@ private:
     Handle handle_;
 };
 
-// The bookkeeping of one started routine, shared between the scheduler and the handles to it. What every phase looks
-// at and every resume writes comes first, so a pass over the routines touches as few cache lines as it can.
-struct RoutineState {
-    std::coroutine_handle<> leaf;  // the innermost nested routine, the one to resume
-    WaitKind kind = WaitKind::None;
-    bool done = false;
-    bool stopped = false;
-    bool running = false;
-    bool holdsCondition = false;  // predicate or awaited is set: kept beside the hot fields so most waits skip both
-    uint64_t requestTick = 0;
-    int64_t requestFrame = 0;
-    double deadline = 0;
-    RoutineScheduler* scheduler = nullptr;
-    const Clock* clock = nullptr;        // the scheduler's clock and phase counter, so recording a wait is inline
-    const uint64_t* phaseTick = nullptr;
-    Routine top;
-    Handle<Component> host;
-    const Component* hostKey = nullptr;  // identifies the host even after it is gone
-    std::function<bool()> predicate;
-    std::shared_ptr<RoutineState> awaited;
-};
+inline void Routine::NextFrameAwaiter::await_suspend(Handle waiting) const noexcept {
+    waiting.promise().slot->kind = WaitKind::NextFrame;
+}
 
-// Keeps what a wait holds on to beyond the co_await expression (a predicate, a routine); rare, so out of line.
-void RecordWaitCondition(RoutineState& state, const std::function<bool()>* predicate,
-                         const std::shared_ptr<RoutineState>* awaited);
-
-inline void Routine::WaitAwaiter::await_suspend(Handle waiting) noexcept {
-    RoutineState& state = *waiting.promise().state;
-    state.leaf = waiting;
-    state.kind = kind;
-    state.requestFrame = state.clock->frameCount;
-    state.requestTick = *state.phaseTick;
-    if (kind == WaitKind::ScaledSeconds)
-        state.deadline = state.clock->time + seconds;
-    else if (kind == WaitKind::RealSeconds)
-        state.deadline = state.clock->unscaledTime + seconds;
-    // Most waits carry neither a predicate nor a routine, and neither did the one before: nothing more to do.
-    if (predicate || awaited || state.holdsCondition) [[unlikely]]
-        RecordWaitCondition(state, predicate, awaited);
+inline void Routine::WaitAwaiter::await_suspend(Handle waiting) const noexcept {
+    RoutineSlot& slot = *waiting.promise().slot;
+    slot.kind = kind;
+    slot.deadline = seconds;
+    if (predicate || awaited) [[unlikely]]
+        RecordWaitCondition(slot, predicate, awaited);
 }
 
 }  // namespace engine

@@ -1,6 +1,12 @@
 #pragma once
 // Runs the resumable routines of every host: starts them, resumes them when their waits are over, and stops them with
 // their hosts. The engine calls its phases at fixed points of the frame.
+//
+// The routines wait in one queue in the order they were started, and each phase resumes the due ones in that order.
+// A routine's slot (what a phase reads and a resume writes) sits in a pool of one-cache-line entries, so a phase walks
+// memory that lies together; a finished routine's slot is taken again by a later start, which still joins the queue
+// at its end.
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <string>
@@ -8,6 +14,7 @@
 
 #include "engine/core/Clock.h"
 #include "engine/routine/Routine.h"
+#include "engine/routine/RoutineSlot.h"
 
 namespace engine {
 
@@ -15,17 +22,18 @@ class RoutineScheduler {
 public:
     using ErrorReporter = std::function<void(const std::string&)>;
 
-    explicit RoutineScheduler(const Clock& clock) : clock_(clock) { waiting_.reserve(256); }
+    explicit RoutineScheduler(const Clock& clock);
     ~RoutineScheduler();
     RoutineScheduler(const RoutineScheduler&) = delete;
     RoutineScheduler& operator=(const RoutineScheduler&) = delete;
 
-    // Runs the routine at once up to its first suspension, then keeps it until it ends or is stopped.
-    RoutineHandle Start(Routine routine, Handle<Component> host, const Component* hostKey);
+    // Runs the routine at once up to its first suspension, then keeps it until it ends or is stopped. `host` names the
+    // component whose StopAllOf stops it.
+    RoutineHandle Start(Routine routine, const Component* host);
     void Stop(const RoutineHandle& handle);
     void StopAllOf(const Component* host);
 
-    // Phases of the frame.
+    // Phases of the frame. Routines started during a phase are looked at from the next phase on.
     void RunFixedStep();  // after each fixed step
     void RunDue();        // after the per-frame updates: frame, time, predicate and routine waits
     void RunEndOfFrame(); // after drawing
@@ -37,13 +45,18 @@ public:
 private:
     template <class IsDue>
     void RunPhase(IsDue isDue);
-    void Resume(RoutineState& state);
-    void Finish(RoutineState& state);
+    bool ConditionHolds(RoutineSlot& slot);
+    void Resume(RoutineSlot& slot);
+    void Finish(RoutineSlot& slot);
+    void Report(const std::exception_ptr& error) const;
+    void Stop(RoutineSlot& slot);
+    RoutineSlot& TakeSlot();
     void Compact();
 
     const Clock& clock_;
-    std::vector<std::shared_ptr<RoutineState>> waiting_;
-    uint64_t tick_ = 1;  // phase counter: a wait recorded in a phase is not due before the next phase
+    std::vector<RoutineSlot*> queue_;  // in start order; ended routines stay until the phase is over
+    std::vector<std::unique_ptr<RoutineSlot[]>> blocks_;  // the pool: slots never move, so routines point at theirs
+    std::vector<RoutineSlot*> free_;
     bool needsCompact_ = false;
     size_t live_ = 0;
     ErrorReporter report_;

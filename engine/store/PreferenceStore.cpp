@@ -1,13 +1,15 @@
 #include "engine/store/PreferenceStore.h"
 
-#include <fcntl.h>
 #include <sqlite3.h>
-#include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 #include <system_error>
 #include <utility>
+
+#include "engine/platform/Files.h"
 
 namespace engine {
 namespace {
@@ -18,8 +20,32 @@ namespace fs = std::filesystem;
 // with it, so keep it short.
 constexpr int kBusyTimeoutMs = 1000;
 
-constexpr const char* kSchema =
-    "CREATE TABLE preferences(key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID";
+// Large enough to hold both the stored and the new copy of the largest text the game keeps (the save record of the
+// largest catalogue, some 5.5 MB): a save that does not find its pages in the cache reads the whole old text back
+// from the file first, so past the cache's size every save costs several times more. Pages are taken as they are
+// needed, so a small store uses little of it.
+constexpr const char* kCacheSize = "PRAGMA cache_size=-16384";  // in KiB
+
+// A rowid table, with the keys in an index of their own: in a table without rowids the values would sit in the key's
+// tree, and every key comparison on the way to a large value would read the whole value.
+constexpr const char* kSchema = "CREATE TABLE preferences(key TEXT PRIMARY KEY NOT NULL, value)";
+// Stores made before kept their values in the key's tree; they are carried over once, in one transaction.
+constexpr const char* kKeyTreeLayout =
+    "SELECT wr FROM pragma_table_list WHERE schema = 'main' AND name = 'preferences'";
+constexpr const char* kLeaveKeyTree =
+    "BEGIN IMMEDIATE;"
+    "CREATE TABLE preferences_moved(key TEXT PRIMARY KEY NOT NULL, value);"
+    "INSERT INTO preferences_moved(key, value) SELECT key, value FROM preferences;"
+    "DROP TABLE preferences;"
+    "ALTER TABLE preferences_moved RENAME TO preferences;"
+    "COMMIT";
+
+// A checkpoint copies the journal's pages into the file. SQLite runs one once the journal holds 1000 pages, which
+// one save of a large text passes by itself, so every such save would be written twice over, while small saves share
+// a checkpoint among many, and the pages they rewrite again and again are copied once. Letting the journal hold
+// this many saves of the largest batch keeps the cost of a save in proportion to its size.
+constexpr int kDefaultCheckpointPages = 1000;
+constexpr int64_t kSavesPerCheckpoint = 8;
 
 bool IsDamage(int rc) {
     const int primary = rc & 0xff;
@@ -31,18 +57,16 @@ std::string SqliteText(sqlite3* db, int rc) {
     return text + " (sqlite code " + std::to_string(rc) + ")";
 }
 
-// A rename or a newly created file only survives power loss once its folder is flushed too.
-void SyncFolder(const fs::path& folder) {
-    const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return;
-    ::fsync(fd);
-    ::close(fd);
-}
-
 // The column as bytes; embedded NULs kept, and NULL (or out of memory) gives "".
 std::string ColumnText(sqlite3_stmt* statement, int column) {
     const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
     return text ? std::string(text, static_cast<size_t>(sqlite3_column_bytes(statement, column))) : std::string();
+}
+
+// About how many bytes a value takes in the file.
+int64_t ValueBytes(const PreferenceValue& value) {
+    const auto* text = std::get_if<std::string>(&value);
+    return text ? static_cast<int64_t>(text->size()) : 8;
 }
 
 fs::path WithSuffix(const fs::path& file, const std::string& suffix) {
@@ -82,12 +106,18 @@ std::unique_ptr<PreferenceStore> PreferenceStore::Open(const fs::path& file, std
         if (ec) return fail("preference store " + file.string() + ": cannot create folder " + folder.string() + ": " +
                             ec.message());
     }
-    for (const fs::path& p : created) SyncFolder(p.parent_path());
-    const bool isNew = !fs::exists(file, ec);
-
     std::unique_ptr<PreferenceStore> store(new PreferenceStore());
     store->file_ = file;
     store->onError = onError ? std::move(onError) : StderrSink();
+    // A new folder, a file moved aside or a new file only survives a power loss once the folder holding it is
+    // flushed too. When that fails the store still works; it says so once.
+    auto syncWithFolder = [&](const fs::path& path) {
+        std::string why;
+        if (!SyncFileAndFolder(path, &why))
+            store->Report("preference store " + file.string() + ": " + why + "; it may not survive a power loss");
+    };
+    for (const fs::path& p : created) syncWithFolder(p);
+    const bool isNew = !fs::exists(file, ec);
 
     std::string message;
     ConnectResult result = store->Connect(message);
@@ -109,12 +139,12 @@ std::unique_ptr<PreferenceStore> PreferenceStore::Open(const fs::path& file, std
                 fs::rename(WithSuffix(file, sidecar), WithSuffix(aside, sidecar), sidecarError);
             }
         }
-        SyncFolder(folder);
+        syncWithFolder(aside);
         store->Report(message + "; moved the damaged file to " + aside.string() + " and started an empty store");
         result = store->Connect(message);
     }
     if (result != ConnectResult::Ok) return fail(std::move(message));
-    if (isNew) SyncFolder(folder);
+    if (isNew) syncWithFolder(file);
     return store;
 }
 
@@ -184,14 +214,34 @@ PreferenceStore::ConnectResult PreferenceStore::Connect(std::string& message) {
     if ((rc = sqlite3_exec(db_.get(), "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr)) != SQLITE_OK) {
         return failed("cannot set synchronous mode", rc);
     }
+    if ((rc = sqlite3_exec(db_.get(), kCacheSize, nullptr, nullptr, nullptr)) != SQLITE_OK) {
+        return failed("cannot set cache size", rc);
+    }
     if (!hasOurTable) {
         if ((rc = sqlite3_exec(db_.get(), kSchema, nullptr, nullptr, nullptr)) != SQLITE_OK) {
             return failed("cannot create table", rc);
         }
-        if ((rc = prepare("SELECT key, value FROM preferences", load)) != SQLITE_OK) {
-            return failed("cannot read entries", rc);
+    } else if (Statement layoutKind; prepare(kKeyTreeLayout, layoutKind) == SQLITE_OK &&
+               sqlite3_step(layoutKind.get()) == SQLITE_ROW && sqlite3_column_int(layoutKind.get(), 0) != 0) {
+        layoutKind.reset();
+        load.reset();
+        if ((rc = sqlite3_exec(db_.get(), kLeaveKeyTree, nullptr, nullptr, nullptr)) != SQLITE_OK) {
+            // The old layout still works, only large texts save slower: say so and go on with it.
+            Report(where + "cannot move the entries to the faster layout: " + SqliteText(db_.get(), rc) +
+                   "; keeping the old one");
+            if (!sqlite3_get_autocommit(db_.get())) sqlite3_exec(db_.get(), "ROLLBACK", nullptr, nullptr, nullptr);
         }
     }
+    if (!load && (rc = prepare("SELECT key, value FROM preferences", load)) != SQLITE_OK) {
+        return failed("cannot read entries", rc);
+    }
+    Statement pageSize;
+    if ((rc = prepare("PRAGMA page_size", pageSize)) != SQLITE_OK ||
+        (rc = sqlite3_step(pageSize.get())) != SQLITE_ROW) {
+        return failed("cannot read page size", rc);
+    }
+    pageBytes_ = std::max<int64_t>(512, sqlite3_column_int64(pageSize.get(), 0));
+    checkpointPages_ = kDefaultCheckpointPages;
 
     values_.clear();
     while ((rc = sqlite3_step(load.get())) == SQLITE_ROW) {
@@ -230,14 +280,14 @@ void PreferenceStore::Report(std::string text) const {
     if (onError) onError(std::move(text));
 }
 
-void PreferenceStore::Set(std::string_view key, PreferenceValue value) {
+PreferenceValue& PreferenceStore::Change(std::string_view key) {
+    if (pending_.find(key) == pending_.end()) pending_.emplace(key);
     auto it = values_.find(key);
     if (it == values_.end()) it = values_.emplace(std::string(key), PreferenceValue{}).first;
-    it->second = value;
-    auto pendingIt = pending_.find(key);
-    if (pendingIt == pending_.end()) pendingIt = pending_.emplace(std::string(key), std::nullopt).first;
-    pendingIt->second = std::move(value);
+    return it->second;
 }
+
+void PreferenceStore::Set(std::string_view key, PreferenceValue value) { Change(key) = std::move(value); }
 
 void PreferenceStore::SetInt(std::string_view key, int64_t value) { Set(key, value); }
 void PreferenceStore::SetFloat(std::string_view key, double value) {
@@ -249,7 +299,14 @@ void PreferenceStore::SetFloat(std::string_view key, double value) {
     }
     Set(key, value);
 }
-void PreferenceStore::SetString(std::string_view key, std::string_view value) { Set(key, std::string(value)); }
+void PreferenceStore::SetString(std::string_view key, std::string_view value) {
+    // A text written again under its key (the save record, every save) reuses the memory of the one it replaces.
+    PreferenceValue& stored = Change(key);
+    if (auto* text = std::get_if<std::string>(&stored))
+        text->assign(value.data(), value.size());
+    else
+        stored = std::string(value);
+}
 
 const PreferenceValue* PreferenceStore::Find(std::string_view key) const {
     const auto it = values_.find(key);
@@ -285,17 +342,27 @@ std::string PreferenceStore::GetString(std::string_view key, std::string_view fa
     return text ? std::move(*text) : std::string(fallback);
 }
 
+std::string PreferenceStore::ReplaceString(std::string_view key, std::string text) {
+    PreferenceValue& stored = Change(key);
+    std::string previous;
+    if (auto* old = std::get_if<std::string>(&stored)) previous = std::move(*old);
+    stored = std::move(text);
+    return previous;
+}
+
+bool PreferenceStore::IsSavedString(std::string_view key, std::string_view text) const {
+    if (deleteAllPending_ || pending_.find(key) != pending_.end()) return false;
+    const PreferenceValue* value = Find(key);
+    const auto* stored = value ? std::get_if<std::string>(value) : nullptr;
+    return stored && *stored == text;
+}
+
 bool PreferenceStore::HasKey(std::string_view key) const { return Find(key) != nullptr; }
 
 void PreferenceStore::DeleteKey(std::string_view key) {
     const auto it = values_.find(key);
     if (it != values_.end()) values_.erase(it);
-    auto pendingIt = pending_.find(key);
-    if (pendingIt == pending_.end()) {
-        pending_.emplace(std::string(key), std::nullopt);
-    } else {
-        pendingIt->second.reset();
-    }
+    if (pending_.find(key) == pending_.end()) pending_.emplace(key);
 }
 
 void PreferenceStore::DeleteAll() {
@@ -331,9 +398,13 @@ bool PreferenceStore::Save() {
 
     int rc = run(begin_.get());
     if (rc != SQLITE_OK) return failed("cannot start saving", rc);
+    int64_t bytes = 0;
     if (deleteAllPending_ && (rc = run(deleteAll_.get())) != SQLITE_OK) return failed("cannot delete entries", rc);
-    for (const auto& [key, change] : pending_) {
+    for (const std::string& key : pending_) {
+        // A changed key holds its new value; a deleted one holds none.
+        const PreferenceValue* change = Find(key);
         sqlite3_stmt* statement = change ? upsert_.get() : deleteOne_.get();
+        bytes += static_cast<int64_t>(key.size()) + (change ? ValueBytes(*change) : 0);
         sqlite3_bind_text64(statement, 1, key.data(), key.size(), SQLITE_STATIC, SQLITE_UTF8);
         if (change) {
             std::visit(
@@ -350,6 +421,12 @@ bool PreferenceStore::Save() {
                 *change);
         }
         if ((rc = run(statement)) != SQLITE_OK) return failed("cannot write entry", rc);
+    }
+    // Set before the commit, whose checkpoint (if one is due) follows it.
+    const int64_t pages = kSavesPerCheckpoint * (bytes / pageBytes_ + 1);
+    if (pages > checkpointPages_) {
+        checkpointPages_ = static_cast<int>(std::min<int64_t>(pages, std::numeric_limits<int>::max()));
+        sqlite3_wal_autocheckpoint(db, checkpointPages_);
     }
     if ((rc = run(commit_.get())) != SQLITE_OK) return failed("cannot commit", rc);
     pending_.clear();

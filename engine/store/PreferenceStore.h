@@ -14,6 +14,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -48,6 +49,9 @@ public:
     void SetInt(std::string_view key, int64_t value);
     void SetFloat(std::string_view key, double value);
     void SetString(std::string_view key, std::string_view value);
+    // SetString without a copy: the text is moved in, and the text it replaces is handed back ("" when there was
+    // none), so a caller that writes large texts again and again can reuse its memory.
+    std::string ReplaceString(std::string_view key, std::string text);
 
     // Absent, or holding another kind of value: nullopt.
     std::optional<int64_t> GetInt(std::string_view key) const;
@@ -57,6 +61,9 @@ public:
     int64_t GetInt(std::string_view key, int64_t fallback) const;
     double GetFloat(std::string_view key, double fallback) const;
     std::string GetString(std::string_view key, std::string_view fallback) const;
+
+    // Whether the key holds exactly this text and it is saved, without copying the stored text.
+    bool IsSavedString(std::string_view key, std::string_view text) const;
 
     bool HasKey(std::string_view key) const;
     void DeleteKey(std::string_view key);
@@ -91,17 +98,21 @@ private:
     PreferenceStore() = default;
     ConnectResult Connect(std::string& message);
     void Disconnect();
+    PreferenceValue& Change(std::string_view key);  // the key's value, made if missing, and the key marked unsaved
     void Set(std::string_view key, PreferenceValue value);
     const PreferenceValue* Find(std::string_view key) const;
     void Report(std::string text) const;
 
     std::filesystem::path file_;
     Db db_;
+    int64_t pageBytes_ = 4096;
+    int checkpointPages_ = 0;  // the journal's size, in pages, at which a save is followed by a checkpoint
     Statement begin_, commit_, rollback_, upsert_, deleteOne_, deleteAll_;
 
-    // The current contents, saved or not, and the changes not yet saved (nullopt: deleted).
+    // The current contents, saved or not, and the keys changed or deleted since the last save: the values are only
+    // kept once, so a large text is not copied again to be written.
     std::map<std::string, PreferenceValue, std::less<>> values_;
-    std::map<std::string, std::optional<PreferenceValue>, std::less<>> pending_;
+    std::set<std::string, std::less<>> pending_;
     bool deleteAllPending_ = false;
 };
 

@@ -71,7 +71,6 @@ void SaveDataManager::Load() {
                       "play goes on from the corrected save");
         }
     }
-    lastDurable_.clear();
     // Replaced in place, so a reference to the record never dangles.
     if (saveData_)
         *saveData_ = std::move(fresh);
@@ -102,16 +101,15 @@ void SaveDataManager::KeepAside(engine::PreferenceStore& store, const std::strin
 }
 
 bool SaveDataManager::Write(std::string text) {
-    bool durable = false;
-    if (engine::PreferenceStore* store = Store()) {
-        store->SetString(kKey, text);
-        durable = store->Save();
+    engine::PreferenceStore* store = Store();
+    if (!store) {
+        spare_ = std::move(text);
+        return false;
     }
-    // The text that is no longer needed keeps its memory for the next save: a large save written into fresh memory
-    // each time costs more in page faults than in writing.
-    if (durable) std::swap(lastDurable_, text);
-    spare_ = std::move(text);
-    return durable;
+    // The text moves into the store, and the one it replaces keeps its memory for the next save: a large save
+    // written into fresh memory each time costs more in page faults than in writing.
+    spare_ = store->ReplaceString(kKey, std::move(text));
+    return store->Save();
 }
 
 bool SaveDataManager::Save() {
@@ -124,8 +122,8 @@ bool SaveDataManager::SaveNow() {
     engine::PreferenceStore* store = Store();
     if (!store) return false;
     std::string text = engine::ToJsonText(*saveData_, std::move(spare_));
-    // Nothing changed since the last durable write (and no one replaced the stored text): no disk work at all.
-    if (text == lastDurable_ && store->GetString(kKey) == text) {
+    // Nothing changed since the record was last made durable (and no one replaced the stored text): no disk work.
+    if (store->IsSavedString(kKey, text)) {
         spare_ = std::move(text);
         return true;
     }

@@ -72,8 +72,7 @@ private:
     std::optional<game::SaveData> saveData_;
     engine::Handle<GameServices> services_;
     engine::Subscription sceneLoaded_;
-    std::string lastDurable_;  // the text of the last write that the store made durable
-    std::string spare_;        // memory of an earlier text, reused by the next one written
+    std::string spare_;  // memory of an earlier text, reused by the next one written
     std::string lastBackupKey_;
 };
 

@@ -1,14 +1,11 @@
 #include "services/analytics/JsonLinesAnalytics.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <chrono>
 #include <cstdio>
-#include <cstring>
 #include <ctime>
 #include <random>
+
+#include "engine/platform/Files.h"
 
 namespace services {
 
@@ -30,14 +27,6 @@ std::string NewSessionId() {
     return text;
 }
 
-// Closes the descriptor on every way out.
-struct FileDescriptor {
-    int fd;
-    ~FileDescriptor() {
-        if (fd >= 0) ::close(fd);
-    }
-};
-
 }  // namespace
 
 JsonLinesAnalytics::JsonLinesAnalytics(std::filesystem::path file, std::string gameKey, ErrorSink onError)
@@ -58,22 +47,12 @@ void JsonLinesAnalytics::Append(nlohmann::json event) {
     // Text that is not UTF-8 is written with replacement characters rather than losing the event.
     const std::string line = event.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
 
-    // One write() of the whole line on an O_APPEND descriptor: lines never interleave or split between writers.
-    const auto fail = [&](const char* what, int code) {
-        if (failing_) return;
+    // The whole line in one append: lines never interleave or split between writers.
+    std::string why;
+    if (!engine::AppendToFile(file_, line, &why)) {
+        if (!failing_ && onError_) onError_("analytics: " + why);
         failing_ = true;
-        if (onError_) onError_("analytics: cannot " + std::string(what) + " " + file_.string() + ": " + std::strerror(code));
-    };
-    FileDescriptor out{::open(file_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644)};
-    if (out.fd < 0) return fail("open", errno);
-    size_t written = 0;
-    while (written < line.size()) {
-        const ssize_t n = ::write(out.fd, line.data() + written, line.size() - written);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return fail("write to", errno);
-        }
-        written += static_cast<size_t>(n);
+        return;
     }
     failing_ = false;
 }

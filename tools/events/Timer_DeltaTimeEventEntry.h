@@ -9,18 +9,21 @@
 
 namespace CorvelTools {
 
+// The fields are declared in the order a step reads them, so that a step touches as little memory as it can.
 class EventEntryBase::Timer_DeltaTimeEventEntry : public EventEntryBase {
 public:
-    EventTimeMode eventTimeMode = EventTimeMode::Scaled;
-    std::function<void(float)> methodToCall = DoNothingProgressCall();
-    std::function<void()> onFinishCall = DoNothingCall();
     // Seconds. A timer without a positive duration has nothing to wait for: its first step reports 1 and finishes.
     float duration = 0;
-
-    bool OperateAndCheck() override;
+    EventTimeMode eventTimeMode = EventTimeMode::Scaled;
 
 private:
     float t = 0;  // progress so far; never reset, so an entry is started once
+
+public:
+    std::function<void(float)> methodToCall = DoNothingProgressCall();
+    std::function<void()> onFinishCall = DoNothingCall();
+
+    bool OperateAndCheck() override;
 };
 
 using Timer_DeltaTimeEventEntry = EventEntryBase::Timer_DeltaTimeEventEntry;

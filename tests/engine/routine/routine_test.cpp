@@ -189,5 +189,45 @@ TEST_F(RoutineTest, AFailingRoutineIsReportedAndEnds) {
     EXPECT_EQ(lines[0].text, "A routine failed: boom");
 }
 
+TEST_F(RoutineTest, AFailingPredicateEndsItsRoutineWithOneLineAndTheOthersGoOn) {
+    engine.log().StartCapture();
+    RoutineHandle failing = host.StartRoutine([](std::vector<std::string>& t) -> Routine {
+        co_await UntilWait{[]() -> bool { throw std::runtime_error("no such panel"); }};
+        t.push_back("never");
+    }(trace));
+    RoutineHandle steps = host.StartRoutine(Steps(trace));
+    Frames(1);
+    EXPECT_TRUE(failing.Done());
+    EXPECT_THAT(trace, ElementsAre("begin", "after next frame"));
+    auto lines = engine.log().TakeCaptured();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].text, "A routine failed: no such panel");
+    Frames(3);
+    EXPECT_TRUE(steps.Done());
+    EXPECT_EQ(engine.routines().Count(), 0u);
+}
+
+TEST_F(RoutineTest, APredicateMayStopItsOwnRoutineOrAnother) {
+    RoutineHandle self, other;
+    auto waits = [&](bool stopSelf) -> Routine {
+        // The text makes the predicate large enough to live on the heap, where a use after its end is caught. (Made
+        // before the co_await: g++ 12 frees a lambda's init-capture twice when the lambda is a temporary there.)
+        std::function<bool()> stops = [&, stopSelf, text = std::string(64, 'x')] {
+            host.StopRoutine(stopSelf ? self : other);
+            return !text.empty();
+        };
+        co_await UntilWait{stops};
+        trace.push_back(stopSelf ? "self went on" : "stopper went on");
+    };
+    self = host.StartRoutine(waits(true));
+    other = host.StartRoutine(Steps(trace));
+    RoutineHandle stopper = host.StartRoutine(waits(false));
+    Frames(2);
+    EXPECT_TRUE(self.Done());
+    EXPECT_TRUE(other.Done());
+    EXPECT_TRUE(stopper.Done());
+    EXPECT_THAT(trace, ElementsAre("begin", "after next frame", "stopper went on"));
+}
+
 }  // namespace
 }  // namespace engine

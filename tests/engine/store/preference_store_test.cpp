@@ -133,6 +133,91 @@ TEST_F(PreferenceStoreTest, DeletesAreBufferedAndSavedLikeWrites) {
     EXPECT_EQ(store->Entries(), (std::vector<PreferenceStore::Entry>{{"after", std::string("x")}}));
 }
 
+TEST_F(PreferenceStoreTest, ReplacingATextHandsBackTheOldOneAndSavedTextsAreKnownAsSuch) {
+    auto store = Open();
+    store->SetInt("record", 7);
+    EXPECT_EQ(store->ReplaceString("record", "first"), "");  // a number is not handed back as text
+    EXPECT_FALSE(store->IsSavedString("record", "first"));   // changed, not yet saved
+    ASSERT_TRUE(store->Save());
+    EXPECT_TRUE(store->IsSavedString("record", "first"));
+    EXPECT_FALSE(store->IsSavedString("record", "firs"));
+    EXPECT_FALSE(store->IsSavedString("missing", ""));
+
+    EXPECT_EQ(store->ReplaceString("record", "second"), "first");
+    EXPECT_EQ(store->GetString("record"), "second");
+    EXPECT_FALSE(store->IsSavedString("record", "second"));
+    store->SetString("record", "first");  // the saved text again, but as a change not yet saved
+    EXPECT_FALSE(store->IsSavedString("record", "first"));
+    ASSERT_TRUE(store->Save());
+    store->DeleteAll();
+    store->SetString("record", "first");
+    EXPECT_FALSE(store->IsSavedString("record", "first"));  // the wipe is not saved yet
+    ASSERT_TRUE(store->Save());
+    store.reset();
+    EXPECT_TRUE(Open()->IsSavedString("record", "first"));
+}
+
+// Stores made by earlier versions keep their values in the key's tree (a table without rowids); they open with every
+// entry and are carried over to the current layout, which the stored text itself shows.
+TEST_F(PreferenceStoreTest, AStoreInTheEarlierLayoutOpensWithEveryEntryAndIsCarriedOver) {
+    fs::create_directories(file_.parent_path());
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(file_.c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db,
+                           "PRAGMA journal_mode=WAL;"
+                           "CREATE TABLE preferences(key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID;"
+                           "INSERT INTO preferences VALUES('coins', 250), ('volume', 0.5), "
+                           "('SaveData', '{\"coins\":250}')",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+    auto layout = [&] {
+        sqlite3* reader = nullptr;
+        sqlite3_open(file_.c_str(), &reader);
+        sqlite3_stmt* query = nullptr;
+        sqlite3_prepare_v2(reader, "SELECT sql FROM sqlite_schema WHERE name = 'preferences'", -1, &query, nullptr);
+        std::string sql;
+        if (sqlite3_step(query) == SQLITE_ROW) sql = reinterpret_cast<const char*>(sqlite3_column_text(query, 0));
+        sqlite3_finalize(query);
+        sqlite3_close(reader);
+        return sql;
+    };
+    ASSERT_THAT(layout(), HasSubstr("WITHOUT ROWID"));
+
+    std::vector<PreferenceStore::Entry> expected{
+        {"SaveData", std::string(R"({"coins":250})")}, {"coins", int64_t{250}}, {"volume", 0.5}};
+    {
+        // Another program writing at that moment: the store opens in the old layout, says so once, and works.
+        sqlite3* other = nullptr;
+        ASSERT_EQ(sqlite3_open(file_.c_str(), &other), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+        auto store = Open();
+        ASSERT_NE(store, nullptr);
+        EXPECT_EQ(store->Entries(), expected);
+        ASSERT_THAT(errors_, SizeIs(1));
+        EXPECT_THAT(errors_[0], HasSubstr("keeping the old one"));
+        sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+        sqlite3_close(other);
+        store->SetInt("coins", 260);
+        ASSERT_TRUE(store->Save());
+        errors_.clear();
+    }
+    ASSERT_THAT(layout(), HasSubstr("WITHOUT ROWID"));
+    expected[1].value = int64_t{260};
+    {
+        auto store = Open();
+        EXPECT_EQ(store->Entries(), expected);
+        EXPECT_FALSE(store->HasUnsavedChanges());
+        store->SetInt("coins", 300);
+        ASSERT_TRUE(store->Save());
+    }
+    EXPECT_THAT(layout(), ::testing::Not(HasSubstr("WITHOUT ROWID")));
+    auto store = Open();
+    EXPECT_EQ(store->GetInt("coins"), 300);
+    EXPECT_EQ(store->GetString("SaveData"), R"({"coins":250})");
+    EXPECT_THAT(errors_, IsEmpty());
+}
+
 TEST_F(PreferenceStoreTest, ArabicKeysAndTextsRoundTripByteForByteAndEntriesSortByKey) {
     using namespace std::string_literals;
     const std::string key = "مفتاح_كلمور";

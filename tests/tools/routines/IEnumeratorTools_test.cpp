@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/core/Engine.h"
+#include "tests/support/DrawPointHost.h"
 #include "tests/tools/support/FrameProbe.h"
 
 namespace CorvelTools {
@@ -97,13 +98,7 @@ TEST_F(IEnumeratorToolsTest, DelayedCallWithoutARecognisedWaitCallsInTheNextFram
 }
 
 TEST_F(IEnumeratorToolsTest, DelayedCallAtEndOfFrameRunsAfterDrawingInTheSameFrame) {
-    // Stands in for the engine's host, noting the draw point.
-    struct DrawPoint final : engine::FrameHost {
-        std::vector<std::string>* calls = nullptr;
-        void LatchInput() override {}
-        void Draw() override { calls->push_back("draw"); }
-    } drawPoint;
-    drawPoint.calls = &calls;
+    ::test::DrawPointHost drawPoint([this] { calls.push_back("draw"); });
     engine.SetHost(&drawPoint);
     probe.onLateFrame = [this] { calls.push_back("late"); };
     RunFrameDoing(0.1, [this] {

@@ -1,0 +1,41 @@
+#pragma once
+// The part of a started routine that the scheduler's passes read and every resume writes, one cache line each, kept
+// together in the scheduler's pool. What a pass never looks at lives apart, in RoutineState.
+#include <coroutine>
+#include <cstdint>
+#include <memory>
+
+namespace engine {
+
+class Component;
+struct RoutineState;
+
+// What a started routine is doing. A routine being resumed is Running until it suspends on a wait, which writes the
+// wait's kind; one that is still Running when the resume returns has ended. None: ended or stopped.
+enum class WaitKind : uint8_t {
+    None,
+    Running,
+    NextFrame,
+    EndOfFrame,
+    FixedStep,
+    ScaledSeconds,
+    RealSeconds,
+    Until,
+    While,
+    Routine,
+};
+
+struct alignas(64) RoutineSlot {
+    std::coroutine_handle<> leaf;  // the innermost nested routine, the one to resume
+    // For the two kinds of seconds: the routine writes how long it waits, and the scheduler turns that into the
+    // clock time at which the wait is over as soon as the routine has suspended.
+    double deadline = 0;
+    int64_t requestFrame = 0;  // the frame in which the wait began; a frame-counted wait lasts at least one frame
+    const Component* host = nullptr;  // identifies the host even after it is gone
+    std::shared_ptr<RoutineState> state;
+    WaitKind kind = WaitKind::None;
+    bool stopRequested = false;  // stopped while running: it ends as soon as it suspends
+};
+static_assert(sizeof(RoutineSlot) == 64, "a slot is one cache line");
+
+}  // namespace engine
