@@ -11,6 +11,7 @@
 
 #include "app/cli/Options.h"
 #include "app/runtime/Runtime.h"
+#include "engine/platform/Files.h"
 #include "app/driver/Session.h"
 #include "app/driver/TempDir.h"
 
@@ -30,9 +31,9 @@ std::optional<fs::path> FindAssets(const Options& options, std::string* error) {
         *error = "the assets folder " + options.assets->string() + " does not exist";
         return std::nullopt;
     }
-    const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-    if (!ec) {
-        const fs::path installed = exe.parent_path().parent_path() / "share" / "kalimor";
+    std::string unknown;  // without the program's own path, only the source tree's assets are left to try
+    if (const std::optional<fs::path> exe = engine::ExecutablePath(&unknown)) {
+        const fs::path installed = exe->parent_path().parent_path() / "share" / "kalimor";
         if (fs::is_directory(installed / "scenes", ec)) return installed;
     }
     const fs::path source = KALIMOR_SOURCE_ASSETS;

@@ -1,27 +1,13 @@
 #include "app/driver/TempDir.h"
 
-#include <cerrno>
-#include <cstdlib>
-#include <cstring>
-#include <vector>
+#include "engine/platform/Files.h"
 
 namespace app {
 
 std::optional<TempDir> TempDir::Create(const std::string& prefix, std::string* error) {
-    std::error_code ec;
-    const std::filesystem::path base = std::filesystem::temp_directory_path(ec);
-    if (ec) {
-        if (error) *error = "no temporary folder: " + ec.message();
-        return std::nullopt;
-    }
-    std::string pattern = (base / (prefix + "XXXXXX")).string();
-    std::vector<char> buffer(pattern.begin(), pattern.end());
-    buffer.push_back('\0');
-    if (!mkdtemp(buffer.data())) {
-        if (error) *error = "cannot make a temporary folder in " + base.string() + ": " + std::strerror(errno);
-        return std::nullopt;
-    }
-    return TempDir(std::filesystem::path(buffer.data()));
+    std::optional<std::filesystem::path> made = engine::MakeTempFolder(prefix, error);
+    if (!made) return std::nullopt;
+    return TempDir(std::move(*made));
 }
 
 TempDir& TempDir::operator=(TempDir&& other) noexcept {

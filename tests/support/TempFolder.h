@@ -1,28 +1,21 @@
 #pragma once
-// A fresh folder under the system's temporary folder for one test, removed with everything in it at the end.
+// A fresh private folder for one test (engine::MakeTempFolder), removed with everything in it at the end.
 #include <filesystem>
-#include <random>
 #include <stdexcept>
 #include <string>
 #include <system_error>
+
+#include "engine/platform/Files.h"
 
 namespace test {
 
 class TempFolder {
 public:
     explicit TempFolder(const std::string& prefix = "kalimor-test-") {
-        std::random_device seed;
-        std::mt19937_64 random(seed());
-        const std::filesystem::path base = std::filesystem::temp_directory_path();
-        for (int attempt = 0; attempt < 100; ++attempt) {
-            std::filesystem::path candidate = base / (prefix + std::to_string(random()));
-            std::error_code ec;
-            if (std::filesystem::create_directory(candidate, ec)) {  // false when it exists: try another name
-                path_ = std::move(candidate);
-                return;
-            }
-        }
-        throw std::runtime_error("cannot make a temporary folder in " + base.string());
+        std::string error;
+        std::optional<std::filesystem::path> made = engine::MakeTempFolder(prefix, &error);
+        if (!made) throw std::runtime_error(error);
+        path_ = std::move(*made);
     }
     ~TempFolder() {
         std::error_code ec;
