@@ -1,6 +1,7 @@
 #pragma once
 // A fresh private folder for one test (engine::MakeTempFolder), removed with everything in it at the end.
 #include <filesystem>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <system_error>
