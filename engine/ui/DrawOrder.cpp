@@ -32,12 +32,21 @@ void DrawOrder::Walk(const Engine& engine, const Layout& layout) {
         roots_.insert(at, root.get());
     }
     const Layout::Frame screen = layout.RootFrame();
-    for (SceneObject* root : roots_) Visit(*root, layout, screen, DrawNode{});
+    for (SceneObject* root : roots_) Visit(*root, layout, screen, kNoNode);
 }
 
-void DrawOrder::Visit(SceneObject& object, const Layout& layout, const Layout::Frame& parent, const DrawNode& above) {
+void DrawOrder::Visit(SceneObject& object, const Layout& layout, const Layout::Frame& parent, uint32_t above) {
     const uint32_t index = static_cast<uint32_t>(nodes_.size());
-    DrawNode node = above;
+    // What the node takes from the one above, read field by field: the node is then written straight into the list,
+    // never built on the stack and copied (wide reloads of a just-written node stall the walk).
+    const DrawNode* up = above == kNoNode ? nullptr : &nodes_[above];
+    float opacity = up ? up->opacity : 1;
+    bool blocksPointer = up ? up->blocksPointer : true;
+    const Vec2 scale = up ? Vec2{up->scale.x * object.scale.x, up->scale.y * object.scale.y}
+                          : Vec2{object.scale.x, object.scale.y};
+    const float rotation = (up ? up->rotation : 0) + object.rotation.z;
+    const bool laidOutAbove = up && up->laidOut;
+
     const RectTransform* rect = nullptr;
     // One look at each component, by type name (see WidgetOf.h); a disabled RectTransform still places its object.
     for (const auto& c : object.components()) {
@@ -53,20 +62,22 @@ void DrawOrder::Visit(SceneObject& object, const Layout& layout, const Layout::F
             widgets_.push_back({DrawWidget::Kind::Text, index, c.get()});
         } else if (type == CanvasGroup::kTypeName) {
             const auto* group = static_cast<const CanvasGroup*>(c.get());
-            node.opacity *= group->alpha();
-            if (!group->blocksPointer) node.blocksPointer = false;
+            opacity *= group->alpha();
+            if (!group->blocksPointer) blocksPointer = false;
         }
     }
     const Layout::Frame frame = layout.ChildFrame(parent, object, rect);
+    DrawNode& node = nodes_.emplace_back();
     node.object = &object;
     node.rect = layout.ToScreen(frame);
     node.pivot = frame.pivot;
-    node.scale = Vec2{above.scale.x * object.scale.x, above.scale.y * object.scale.y};
-    node.rotation = above.rotation + object.rotation.z;
-    node.laidOut = above.laidOut || rect != nullptr;
-    nodes_.push_back(node);
+    node.scale = scale;
+    node.rotation = rotation;
+    node.opacity = opacity;
+    node.blocksPointer = blocksPointer;
+    node.laidOut = laidOutAbove || rect != nullptr;
     for (const auto& child : object.children())
-        if (child->activeInHierarchy() && !child->IsDestroyed()) Visit(*child, layout, frame, node);
+        if (child->activeInHierarchy() && !child->IsDestroyed()) Visit(*child, layout, frame, index);
 }
 
 }  // namespace engine

@@ -49,7 +49,9 @@ public:
     const std::vector<DrawWidget>& widgets() const { return widgets_; }
 
 private:
-    void Visit(SceneObject& object, const Layout& layout, const Layout::Frame& parent, const DrawNode& above);
+    static constexpr uint32_t kNoNode = UINT32_MAX;
+    // `above`: the index of the parent's node, or kNoNode for a canvas.
+    void Visit(SceneObject& object, const Layout& layout, const Layout::Frame& parent, uint32_t above);
 
     std::vector<DrawNode> nodes_;
     std::vector<DrawWidget> widgets_;
