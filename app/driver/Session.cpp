@@ -254,13 +254,18 @@ Session::Reply Session::Frames(CommandFields& f) {
     if (!f.Integer("n", n, 0, 60 * 60 * 60 * 24) || !f.Number("dt", dt, 0, 3600)) return Error(f);
 
     engine::Engine& engine = runtime_.engine();
+    engine::Host& host = runtime_.host();
     Reply reply;
     for (int64_t i = 0; i < n; ++i) {
+        // Only the last frame of the batch can be looked at (drawn), so only it is recorded: a long batch does not
+        // walk the canvases once a frame for nothing.
+        host.SetRenderer(i + 1 == n ? &backend_.renderer() : nullptr);
         backend_.clock().Advance(dt);
-        runtime_.host().RunFrame();
+        host.RunFrame();
         DrainLog();
         if (FinishQuitRequest(reply)) break;
     }
+    host.SetRenderer(&backend_.renderer());
     reply.body["time"] = engine.clock().time;
     reply.body["frame"] = engine.clock().frameCount;
     return reply;
