@@ -1,0 +1,44 @@
+#include "content_files.h"
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+
+namespace content {
+
+std::filesystem::path AssetsDir() { return std::filesystem::path(KALIMOR_TEST_DATA) / ".." / "assets"; }
+
+std::optional<game::Catalogue> ShippedCatalogue(std::string* error) {
+    return game::LoadCatalogueFile(AssetsDir() / "levels.json", "assets/levels.json", error);
+}
+
+std::optional<std::string> ReadText(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+std::vector<std::string> ReadListLines(const std::filesystem::path& file) {
+    std::vector<std::string> lines;
+    std::ifstream in(file);
+    for (std::string line; std::getline(in, line);) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (line.empty() || line.front() == '#') continue;
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+std::vector<std::string> FileStems(const std::filesystem::path& dir, const std::string& extension) {
+    std::vector<std::string> stems;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(dir, ec))
+        if (entry.is_regular_file() && entry.path().extension() == extension)
+            stems.push_back(entry.path().stem().string());
+    std::sort(stems.begin(), stems.end());
+    return stems;
+}
+
+}  // namespace content
