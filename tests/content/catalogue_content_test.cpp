@@ -10,7 +10,7 @@
 
 #include "content_files.h"
 #include "engine/random/Random.h"
-#include "engine/text/Utf16.h"
+#include "engine/text/Utf8.h"
 #include "game/puzzle/Alphabet.h"
 #include "game/puzzle/KeyboardLetters.h"
 

@@ -19,7 +19,7 @@
 #include <nlohmann/json.hpp>
 
 #include "content_files.h"
-#include "engine/text/Utf16.h"
+#include "engine/text/Utf8.h"
 
 namespace content {
 namespace {
