@@ -3,66 +3,29 @@
 // through the driver, exactly as a scenario plays them.
 #include <benchmark/benchmark.h>
 
-#include <optional>
 #include <sstream>
 #include <string>
 
-#include <nlohmann/json.hpp>
-
-#include "app/runtime/Runtime.h"
-#include "app/driver/Session.h"
-#include "app/driver/TempDir.h"
-#include "game/puzzle/LevelController.h"
-#include "game/ui/GameManager.h"
+#include "bench/BenchRound.h"
 
 namespace {
 
-using nlohmann::json;
-
-// Ten puzzles already played (so no tutorial holds the countdown) out of twelve.
-json BootCommand() {
-    json levels = json::array();
-    for (int i = 0; i < 12; ++i) {
-        std::string picture = "p";
-        picture += std::to_string(i);  // not "p" + ...: g++ 12 warns falsely (-Wrestrict) about that form at -O2
-        levels.push_back({{"spriteName", picture}, {"correctName", "كتاب"}, {"level", i + 1},
-                          {"correctMessage", "أحسنت!"}, {"wrongMessage", "انتهى الوقت"}});
-    }
-    json records = json::array();
-    for (int i = 0; i < 10; ++i) records.push_back({{"levelIndex", i}, {"wonLevel", true}});
-    const json save = {{"sound", true}, {"music", true}, {"levelSaveDatas", records}, {"coins", 300},
-                       {"noAds", false}, {"doubleTime", false}, {"infiniteHints", false}};
-    return {{"do", "boot"}, {"scene", 1}, {"levels", levels}, {"prefs", {{"SaveData", save.dump()}}}};
-}
-
 void BM_GameFrame(benchmark::State& state) {
     std::string error;
-    std::optional<app::TempDir> data = app::TempDir::Create("kalimor-bench-", &error);
-    if (!data) {
-        state.SkipWithError(error.c_str());
-        return;
-    }
-    app::RuntimeSettings settings;
-    settings.services = app::RuntimeSettings::Services::Scripted;
-    settings.dataDir = data->path();
-    settings.assetsDir = KALIMOR_SOURCE_ASSETS;
-    std::unique_ptr<app::Runtime> runtime = app::Runtime::Create(settings, &error);
-    if (!runtime) {
+    bench::BenchRuntime made = bench::MakeBenchRuntime(&error);
+    if (!made.runtime) {
         state.SkipWithError(error.c_str());
         return;
     }
     std::ostringstream replies;
-    app::Session session(*runtime, replies);
-    for (const json& command : {BootCommand(), json{{"do", "tap"}, {"target", "/Canvas/MainMenu/PlayButton"}},
-                                json{{"do", "frames"}, {"n", 60}}})
-        session.HandleLine(command.dump());
-    engine::Engine& engine = runtime->engine();
-    game::LevelController* round = game::LevelController::Instance(engine);
-    if (!round || !round->roundInProgress() || !game::GameManager::Static(engine).IsGameRunning ||
-        replies.str().find("\"ok\":false") != std::string::npos) {
-        state.SkipWithError(("the round did not start: " + replies.str()).c_str());
+    app::Session session(*made.runtime, replies);
+    // p0... are no packaged pictures: the round draws none, as the headless frame measured here draws nothing.
+    game::LevelController* round = bench::PlayIntoRound(session, replies, *made.runtime, "p0", 1080, 1920, &error);
+    if (!round) {
+        state.SkipWithError(error.c_str());
         return;
     }
+    engine::Engine& engine = made.runtime->engine();
 
     int64_t frames = 0;
     for (auto _ : state) {
