@@ -154,6 +154,40 @@ TEST_F(AnimatorTest, ADisabledAnimatorIsFrozenAndCarriesOnWhenEnabled) {
     EXPECT_EQ(animator.CurrentStateName(), "Out") << "the pending trigger fires once it runs again";
 }
 
+// A popup's entrance: with restartOnActivate the default state starts over each time the object is shown, its first
+// pose already in place before any frame runs; the parameters go back to their defaults.
+TEST_F(AnimatorTest, RestartOnActivatePlaysTheEntranceEachTimeTheObjectIsShown) {
+    auto controller = Controller(R"({
+        "parameters": [{"name": "Flag", "type": "bool"}],
+        "states": [{"name": "Pop", "duration": 0.5, "tracks": [
+          {"property": "scale", "keys": [{"time": 0, "value": [0.5, 0.5]}, {"time": 0.5, "value": [1, 1]}]}]},
+                   {"name": "Other"}],
+        "transitions": [{"from": "Pop", "to": "Other", "conditions": [{"parameter": "Flag", "equals": true}]}]})");
+    SceneObject& popup = engine.CreateObject("Popup");
+    Animator& animator = AnimatorOn(popup, controller);
+    animator.restartOnActivate = true;
+    Frames(60);
+    EXPECT_FLOAT_EQ(popup.scale.x, 1);
+    animator.SetBool("Flag", true);
+    Frames(1);
+    EXPECT_EQ(animator.CurrentStateName(), "Other");
+
+    popup.SetActive(false);
+    popup.SetActive(true);
+    EXPECT_EQ(animator.CurrentStateName(), "Pop");
+    EXPECT_FALSE(animator.GetBool("Flag"));
+    EXPECT_FLOAT_EQ(popup.scale.x, 0.5f) << "the first pose is written as the object is shown";
+    Frames(15);
+    EXPECT_NEAR(popup.scale.x, 0.75f, 1e-4);
+
+    // Without the flag it carries on from its frozen pose.
+    animator.restartOnActivate = false;
+    popup.SetActive(false);
+    popup.SetActive(true);
+    EXPECT_NEAR(animator.CurrentStateTime(), 0.25, 1e-9);
+    EXPECT_EQ(ErrorLines(), "");
+}
+
 // Events fire once per pass through their time, whatever the frame length.
 TEST_F(AnimatorTest, EventsFireOncePerPassAlsoWhenAFrameJumpsOverThem) {
     auto controller = Controller(R"({
