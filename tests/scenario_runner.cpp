@@ -12,6 +12,8 @@
 //   #scene-dir DIR          pass --scene-dir DIR (relative to the script's folder)
 //   #driver probe           run PROBE_DRIVER (the driver with the test components registered) instead of KALIMOR
 //   #stdin                  feed the script on standard input instead of --script FILE
+//   #render                 pass --render (frames drawn to pixels; `screenshot` paths are relative to the build's
+//                           tests folder)
 //   #exit N                 the expected exit status of the session it stands in (default 0; may also come last)
 // Every non-comment line must get exactly one reply, in order, until the session ends (`quit`, or frames that reply
 // "quit": true); nothing after that is answered, and standard output holds nothing but replies.
@@ -175,6 +177,8 @@ bool LoadScript(const std::filesystem::path& file, Script& script, Failures& fai
             script.probe = true;
         } else if (Directive(line, "stdin")) {
             script.viaStdin = true;
+        } else if (Directive(line, "render")) {
+            script.extraArgs.push_back("--render");
         }
     }
     if (script.sessions.back().commands.empty() && script.sessions.size() > 1) {

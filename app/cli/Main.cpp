@@ -14,6 +14,7 @@
 #include "engine/platform/Files.h"
 #include "app/driver/Session.h"
 #include "app/driver/TempDir.h"
+#include "engine/backend/sdl/OffscreenCanvas.h"
 
 namespace app {
 
@@ -43,11 +44,6 @@ std::optional<fs::path> FindAssets(const Options& options, std::string* error) {
 }
 
 int RunHeadless(const Options& options, std::ostream& out, std::ostream& err, const MainHooks& hooks) {
-    if (options.render) {
-        err << "kalimor: --render needs the SDL renderer, which this build does not have yet; without --render the "
-               "driver's drawn still lists what each frame draws\n";
-        return kBadArguments;
-    }
     std::string error;
     const std::optional<fs::path> assets = FindAssets(options, &error);
     if (!assets) {
@@ -109,7 +105,17 @@ int RunHeadless(const Options& options, std::ostream& out, std::ostream& err, co
         // failing is the driver's fault.
         return failure == StartFailure::DataFolder && options.dataDir ? kBadArguments : kFault;
     }
-    Session session(*runtime, out);
+    // --render: frames are also drawn to pixels, by the software renderer, without a window or a display.
+    std::optional<engine::sdl::OffscreenCanvas> canvas;
+    if (options.render) {
+        engine::Log& log = runtime->engine().log();
+        canvas.emplace(runtime->resources(), [&log](const std::string& line) { log.Error(line); });
+        if (!canvas->ok()) {
+            err << "kalimor: --render cannot draw: " << canvas->error() << "\n";
+            return kFault;
+        }
+    }
+    Session session(*runtime, out, canvas ? &*canvas : nullptr);
     const int status = session.Run(*script);
     if (status != kDone) err << "kalimor: the replies could not be written to standard output\n";
     return status;

@@ -72,9 +72,20 @@ engine::HeadlessBackend& Session::HeadlessOf(Runtime& runtime) {
     return *backend;
 }
 
-Session::Session(Runtime& runtime, std::ostream& out)
-    : runtime_(runtime), backend_(HeadlessOf(runtime)), out_(out), refs_(runtime.engine(), runtime.registry()) {
+Session::Session(Runtime& runtime, std::ostream& out, engine::sdl::OffscreenCanvas* canvas)
+    : runtime_(runtime),
+      backend_(HeadlessOf(runtime)),
+      canvas_(canvas),
+      out_(out),
+      refs_(runtime.engine(), runtime.registry()) {
+    if (canvas_) both_.emplace(backend_.renderer(), *canvas_);
     runtime_.engine().log().StartCapture();
+    runtime_.host().SetRenderer(&Drawing());
+}
+
+engine::Renderer& Session::Drawing() {
+    if (both_) return *both_;
+    return backend_.renderer();
 }
 
 Session::~Session() = default;
@@ -257,15 +268,15 @@ Session::Reply Session::Frames(CommandFields& f) {
     engine::Host& host = runtime_.host();
     Reply reply;
     for (int64_t i = 0; i < n; ++i) {
-        // Only the last frame of the batch can be looked at (drawn), so only it is recorded: a long batch does not
-        // walk the canvases once a frame for nothing.
-        host.SetRenderer(i + 1 == n ? &backend_.renderer() : nullptr);
+        // Only the last frame of the batch can be looked at (drawn, screenshot), and drawing changes nothing in the
+        // game, so only it is drawn: a long batch does not walk the canvases once a frame for nothing.
+        host.SetRenderer(i + 1 == n ? &Drawing() : nullptr);
         backend_.clock().Advance(dt);
         host.RunFrame();
         DrainLog();
         if (FinishQuitRequest(reply)) break;
     }
-    host.SetRenderer(&backend_.renderer());
+    host.SetRenderer(&Drawing());
     reply.body["time"] = engine.clock().time;
     reply.body["frame"] = engine.clock().frameCount;
     return reply;
@@ -540,7 +551,12 @@ Session::Reply Session::Drawn(CommandFields& f) {
 Session::Reply Session::Screenshot(CommandFields& f) {
     std::string path;
     if (!f.OnlyThese({"path"}) || !f.String("path", path, true)) return Error(f);
-    return Refuse(f, "nothing is drawn to pixels: drawing needs --render (drawn lists what the last frame drew)");
+    if (!canvas_)
+        return Refuse(f, "nothing is drawn to pixels: drawing needs --render (drawn lists what the last frame drew)");
+    if (path.empty()) return Refuse(f, "path is empty");
+    std::string error;
+    if (!canvas_->SavePng(path, &error)) return Refuse(f, error);
+    return Reply{};
 }
 
 Session::Reply Session::Prefs(CommandFields& f) {

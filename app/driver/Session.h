@@ -4,10 +4,12 @@
 // the session ends at the end of the script, at `quit`, or when the game quits by itself during `frames`.
 //
 // The runtime runs on its own headless backend: the script's input goes through the scripted input source, frames
-// through the manual clock, and `drawn` reads the recording renderer.
+// through the manual clock, and `drawn` reads the recording renderer. With a canvas (`--render`) the frames are also
+// drawn to pixels, which `screenshot` writes out.
 #include <cstddef>
 #include <deque>
 #include <iosfwd>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -17,15 +19,18 @@
 #include "app/driver/RefResolver.h"
 #include "app/runtime/Runtime.h"
 #include "engine/backend/InputEvent.h"
+#include "engine/backend/TeeRenderer.h"
 #include "engine/backend/headless/HeadlessBackend.h"
+#include "engine/backend/sdl/OffscreenCanvas.h"
 #include "engine/log/Log.h"
 
 namespace app {
 
 class Session {
 public:
-    // Throws std::invalid_argument when the runtime has no headless backend of its own.
-    Session(Runtime& runtime, std::ostream& out);
+    // Throws std::invalid_argument when the runtime has no headless backend of its own. `canvas` (may be null) must
+    // outlive the session.
+    Session(Runtime& runtime, std::ostream& out, engine::sdl::OffscreenCanvas* canvas = nullptr);
     ~Session();
     Session(const Session&) = delete;
     Session& operator=(const Session&) = delete;
@@ -85,6 +90,8 @@ private:
     Reply Screenshot(CommandFields& fields);
 
     static engine::HeadlessBackend& HeadlessOf(Runtime& runtime);
+    // What a drawn frame goes to: the recording renderer, and the canvas when there is one.
+    engine::Renderer& Drawing();
     // A window event, applied now (between frames).
     void WindowEvent(engine::InputEvent::Kind kind);
 
@@ -96,6 +103,8 @@ private:
 
     Runtime& runtime_;
     engine::HeadlessBackend& backend_;
+    engine::sdl::OffscreenCanvas* canvas_;
+    std::optional<engine::TeeRenderer> both_;  // the recording and the canvas, with a canvas
     std::ostream& out_;
     RefResolver refs_;
     bool booted_ = false;

@@ -80,7 +80,7 @@ TEST(Main, AnswersHelpVersionAndTheMissingWindowWithTheRightStatus) {
     EXPECT_THAT(help.out, HasSubstr("--scene-dir DIR"));
     EXPECT_THAT(help.out, HasSubstr("for tests and content work"));
     EXPECT_THAT(help.out, HasSubstr("--render"));
-    EXPECT_THAT(help.out, HasSubstr("does not have yet"));
+    EXPECT_THAT(help.out, HasSubstr("screenshot"));
 
     const MainRun version = Main({"--version"});
     EXPECT_EQ(version.status, 0);
@@ -111,7 +111,6 @@ TEST(Main, UnusableHeadlessArgumentsExitTwoBeforeAnyReply) {
         {{"--headless", "--data-dir", storeIsAFolder, "--script", script}, "cannot use the data folder " + storeIsAFolder},
         {{"--headless", "--data-dir", aFile, "--script", script}, "cannot use the data folder " + aFile},
         {{"--headless", "--data-dir", "/proc/self", "--script", script}, "cannot use the data folder /proc/self"},
-        {{"--headless", "--render", "--script", script}, "--render needs the SDL renderer"},
         {{"--headless", "--script", "/no/such/script.jsonl"}, "cannot read the script /no/such/script.jsonl"},
         {{"--headless", "--assets", "/no/such/assets"}, "the assets folder /no/such/assets does not exist"},
         {{"--headless", "--scene-dir", "/no/such/scenes"}, "the scene folder /no/such/scenes does not exist"},

@@ -1,0 +1,44 @@
+#pragma once
+// The open fonts, by resource name and pixel size, each with the fonts that stand in for it: a character the font
+// lacks (Noto Kufi Arabic has no ':') is drawn by the first fallback that has it. Fonts are opened through SDL2_ttf,
+// which shapes with HarfBuzz. A font that cannot be found or opened is reported once and the fallbacks draw alone;
+// with none of them, nothing is drawn.
+#include <map>
+#include <set>
+#include <string>
+#include <string_view>
+#include <tuple>
+#include <vector>
+
+#include "engine/backend/ResourceStore.h"
+#include "engine/backend/sdl/Report.h"
+#include "engine/backend/sdl/SdlHandles.h"
+
+namespace engine::sdl {
+
+class FontShelf {
+public:
+    // The fonts tried after the one asked for, in order.
+    static constexpr std::string_view kFallbacks[] = {"NotoSansArabic", "NotoSans"};
+    // Sizes are held to this many pixels, so a wild size cannot ask for giant glyphs.
+    static constexpr int kMaxPixels = 512;
+    // Fonts kept open; past this the shelf closes them all and opens again as asked.
+    static constexpr size_t kMaxOpen = 48;
+
+    FontShelf(const ResourceStore& resources, Report report);
+
+    // The font and its fallbacks at `pixels` (at least 1), the asked-for one first when it opens; empty when none
+    // opens. Valid until the next call.
+    const std::vector<TTF_Font*>& Chain(std::string_view name, int pixels);
+
+private:
+    TTF_Font* Open(std::string_view name, int pixels);
+
+    const ResourceStore& resources_;
+    Report report_;
+    std::map<std::tuple<std::string, int>, FontPtr, std::less<>> open_;
+    std::map<std::tuple<std::string, int>, std::vector<TTF_Font*>, std::less<>> chains_;
+    std::set<std::string, std::less<>> reported_;
+};
+
+}  // namespace engine::sdl

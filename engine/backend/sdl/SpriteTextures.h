@@ -1,0 +1,74 @@
+#pragma once
+// The textures images are drawn with: each sprite rasterised at the size it is drawn (a PNG as it is), a white
+// texel for plain rectangles, and a neutral placeholder for a sprite that cannot be drawn (a missing name, a file
+// that fails to decode), so a round stays playable with a broken picture. Each failure is reported once.
+//
+// A sprite may be drawn as a nine-slice panel: a file "name.slice.json" beside "name.svg" holding
+// {"border": [left, top, right, bottom]} in the sprite's own pixels keeps those edges at their size while the middle
+// stretches.
+#include <array>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <tuple>
+
+#include "engine/backend/ResourceStore.h"
+#include "engine/backend/sdl/PictureDecoder.h"
+#include "engine/backend/sdl/Report.h"
+#include "engine/backend/sdl/TextureShelf.h"
+
+namespace engine::sdl {
+
+struct SpriteKey {
+    std::string name;
+    int width = 0, height = 0;
+};
+struct SpriteKeyView {
+    std::string_view name;
+    int width = 0, height = 0;
+};
+inline auto Tie(const SpriteKey& k) { return std::tuple<std::string_view, int, int>(k.name, k.width, k.height); }
+inline auto Tie(const SpriteKeyView& k) { return std::tuple<std::string_view, int, int>(k.name, k.width, k.height); }
+
+class SpriteTextures {
+public:
+    // Textures kept past this many bytes are let go, least recently used first.
+    static constexpr size_t kBudgetBytes = 160u << 20;
+
+    struct Texture {
+        SDL_Texture* texture = nullptr;
+        int width = 0, height = 0;
+    };
+    // What is known of a sprite by name: its file (null when there is none usable) and its nine-slice border.
+    struct Sprite {
+        const SpriteInfo* info = nullptr;
+        std::optional<std::array<float, 4>> border;
+        bool broken = false;  // its file failed to decode once: the placeholder from then on
+    };
+
+    SpriteTextures(SDL_Renderer* renderer, const ResourceStore& resources, Report report);
+
+    Sprite& Find(std::string_view name);
+    // The sprite's texture rasterised for `size` pixels; the placeholder when it cannot be drawn.
+    Texture Get(std::string_view name, Sprite& sprite, PictureSize size);
+    Texture White() const { return white_; }
+    Texture Placeholder() const { return placeholder_; }
+
+    void EndFrame() { shelf_.EndFrame(); }
+    const TextureShelf<SpriteKey>& shelf() const { return shelf_; }
+
+private:
+    std::optional<std::array<float, 4>> ReadBorder(const SpriteInfo& info);
+    Texture Make(SDL_Surface& surface, TexturePtr& keep);
+
+    SDL_Renderer* renderer_;
+    const ResourceStore& resources_;
+    Report report_;
+    std::map<std::string, Sprite, std::less<>> sprites_;
+    TextureShelf<SpriteKey> shelf_{kBudgetBytes};
+    TexturePtr whiteTexture_, placeholderTexture_;
+    Texture white_, placeholder_;
+};
+
+}  // namespace engine::sdl
