@@ -188,7 +188,7 @@ TEST_F(RoundThroughTheSeam, ARoundToAWinReadBackFromTheDrawList) {
 TEST_F(RoundThroughTheSeam, AResizeMovesTheWideScreenFlagAndTheLayout) {
     Frames(2);
     EXPECT_FALSE(Wide());
-    EXPECT_EQ(Item("/Canvas/MainMenu", DrawItem::Kind::Image).placement.rect, (engine::Rect{0, 0, 1080, 1920}));
+    EXPECT_EQ(Item("/Canvas/Backdrop", DrawItem::Kind::Image).placement.rect, (engine::Rect{0, 0, 1080, 1920}));
 
     backend().input().Push(InputEvent::At(InputEvent::Kind::Resized, engine::Vec2{1920, 1080}));
     runtime_->host().PumpInput();
@@ -197,7 +197,7 @@ TEST_F(RoundThroughTheSeam, AResizeMovesTheWideScreenFlagAndTheLayout) {
     EXPECT_EQ(runtime_->gameServices()->screen(), (game::ScreenSize{1920, 1080}));
     Frames(1);
     EXPECT_EQ(drawn().screen(), (engine::Vec2{1920, 1080}));
-    EXPECT_EQ(Item("/Canvas/MainMenu", DrawItem::Kind::Image).placement.rect, (engine::Rect{0, 0, 1920, 1080}));
+    EXPECT_EQ(Item("/Canvas/Backdrop", DrawItem::Kind::Image).placement.rect, (engine::Rect{0, 0, 1920, 1080}));
 
     backend().input().Push(InputEvent::At(InputEvent::Kind::Resized, engine::Vec2{640, 960}));
     runtime_->host().PumpInput();

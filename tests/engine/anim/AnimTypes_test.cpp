@@ -18,7 +18,7 @@ constexpr const char* kPanelScene = R"({"objects": [
     {"type": "AnimProbe"},
     {"type": "Animator", "fields": {"controller": "coin_panel"},
      "bindings": {"events": [{"event": "Shown", "target": "/Panel", "component": "AnimProbe", "method": "Add", "args": [7]}]}}
-  ]}]})";
+  ], "children": [{"name": "Coin"}]}]})";
 
 TEST_F(AnimTypesTest, ASceneBindsAnAnimationEventToTheOperationItNames) {
     SceneLoader loader(registry);

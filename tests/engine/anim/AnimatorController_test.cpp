@@ -15,7 +15,7 @@ namespace {
 using AnimatorControllerTest = AnimFixture;
 
 TEST_F(AnimatorControllerTest, EveryAuthoredControllerLoads) {
-    EXPECT_EQ(library.Names(), (std::vector<std::string>{"bounce", "coin_panel", "helping_hand", "screen"}));
+    EXPECT_EQ(library.Names(), (std::vector<std::string>{"bounce", "coin_panel", "fade_in", "helping_hand", "popup", "screen"}));
     for (const std::string& problem : library.LoadAll()) ADD_FAILURE() << problem;
 
     auto screen = Authored("screen");

@@ -14,22 +14,28 @@ using AnimatorTest = AnimFixture;
 
 TEST_F(AnimatorTest, ScreenSlidesInOnItsTriggerAndReachesTheEndAfterFourTenths) {
     SceneObject& screen = engine.CreateObject("Screen");
+    auto& group = screen.AddComponent<CanvasGroup>();
     Animator& animator = AnimatorOn(screen, Authored("screen"));
     Frames(3);
     EXPECT_EQ(animator.CurrentStateName(), "Idle");
     EXPECT_EQ(screen.position, Vec3{}) << "an idle screen stays where the layout put it";
+    EXPECT_EQ(group.alpha(), 1);
 
     animator.SetTrigger("In");
     Frames(1);
     EXPECT_EQ(animator.CurrentStateName(), "In");
     EXPECT_FALSE(animator.IsTriggerSet("In")) << "the transition consumed its trigger";
-    EXPECT_NEAR(screen.position.x, 1080 - 1080 * (kFrame / 0.4), 0.01) << "it starts at the right edge";
+    EXPECT_GT(screen.position.x, 0) << "it comes in from the right";
+    EXPECT_LT(screen.position.x, 240 - 240 * (kFrame / 0.4)) << "eased: it moves fastest as it starts";
+    EXPECT_GT(group.alpha(), 0);
+    EXPECT_LT(group.alpha(), 1) << "and fades in";
 
     Frames(22);  // 23 frames into the state
     EXPECT_LT(animator.CurrentStateNormalizedTime(), 1.0f);
     Frames(1);   // 24 frames of 1/60 s make 0.4 s
     EXPECT_GE(animator.CurrentStateNormalizedTime(), 1.0f);
     EXPECT_EQ(screen.position.x, 0);
+    EXPECT_EQ(group.alpha(), 1);
 
     Frames(30);
     EXPECT_EQ(animator.CurrentStateName(), "In") << "a slide-in holds its last pose";
@@ -39,7 +45,8 @@ TEST_F(AnimatorTest, ScreenSlidesInOnItsTriggerAndReachesTheEndAfterFourTenths) 
     animator.SetTrigger("Out");
     Frames(24);
     EXPECT_EQ(animator.CurrentStateName(), "Out");
-    EXPECT_EQ(screen.position.x, -1080);
+    EXPECT_EQ(screen.position.x, -240);
+    EXPECT_EQ(group.alpha(), 0);
     EXPECT_EQ(ErrorLines(), "");
 }
 
@@ -118,8 +125,8 @@ TEST_F(AnimatorTest, HelpingHandFollowsItsBooleanAndLoops) {
     Frames(1);
     EXPECT_EQ(animator.CurrentStateName(), "Shown");
     EXPECT_TRUE(hand.activeSelf());
-    Frames(89);  // 1.5 s into a 1 s loop: the middle of the second tap
-    EXPECT_NEAR(hand.position.y, 30, 0.01);
+    Frames(89);  // 1.5 s into a 1 s loop: the middle of the second tap, reaching up to the target
+    EXPECT_NEAR(hand.position.y, -26, 0.01);
     EXPECT_NEAR(animator.CurrentStateNormalizedTime(), 1.5f, 1e-4);
 
     animator.SetBool("Show", false);
@@ -235,6 +242,7 @@ TEST_F(AnimatorTest, EventsFireOncePerPassAlsoWhenAFrameJumpsOverThem) {
 
 TEST_F(AnimatorTest, PlayingTheStateAgainRunsItsEventAgain) {
     SceneObject& panel = engine.CreateObject("Panel");
+    engine.CreateObject("Coin", &panel);
     panel.AddComponent<CanvasGroup>();
     AnimProbe& probe = panel.AddComponent<AnimProbe>();
     Animator& animator = AnimatorOn(panel, Authored("coin_panel"));
@@ -249,8 +257,9 @@ TEST_F(AnimatorTest, PlayingTheStateAgainRunsItsEventAgain) {
     animator.AddEventBinding(call);
 
     Frames(1);
-    EXPECT_FLOAT_EQ(panel.GetComponent<CanvasGroup>()->alpha(), static_cast<float>(kFrame / 0.2))
-        << "opacity drives the canvas group";
+    EXPECT_GT(panel.GetComponent<CanvasGroup>()->alpha(), static_cast<float>(kFrame / 0.2))
+        << "opacity drives the canvas group, eased out";
+    EXPECT_LT(panel.GetComponent<CanvasGroup>()->alpha(), 1);
     Frames(40);
     EXPECT_EQ(probe.hits, 1);
     EXPECT_FLOAT_EQ(panel.GetComponent<CanvasGroup>()->alpha(), 1);
@@ -307,6 +316,7 @@ TEST_F(AnimatorTest, UnknownNamesAndMissingTargetsAreReportedAndChangeNothing) {
 
     // A named event that nothing is bound to is worth a line: the count of the coin panel would never start.
     SceneObject& panel = engine.CreateObject("Panel");
+    engine.CreateObject("Coin", &panel);
     panel.AddComponent<CanvasGroup>();
     AnimatorOn(panel, Authored("coin_panel")).Advance(0.1);
     const std::vector<LogLine> lines = engine.log().TakeCaptured();
