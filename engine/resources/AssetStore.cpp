@@ -7,6 +7,8 @@
 #include <cmath>
 #include <system_error>
 
+#include "engine/resources/GlibMessage.h"
+
 namespace engine {
 
 namespace fs = std::filesystem;
@@ -27,11 +29,7 @@ bool Skipped(const fs::path& relativeDir) {
 }
 
 // Owns a GError and says what it held.
-std::string Message(GError* error, std::string_view fallback) {
-    std::string text = error && error->message ? error->message : std::string(fallback);
-    if (error) g_error_free(error);
-    return text;
-}
+std::string Message(GError* error, std::string_view fallback) { return TakeGlibMessage(error, fallback); }
 
 int Pixels(double v) { return std::isfinite(v) && v > 0 && v < 1e6 ? static_cast<int>(std::ceil(v)) : 0; }
 

@@ -11,6 +11,7 @@
 
 #include "engine/json/BoundedFile.h"
 #include "engine/resources/AssetStore.h"
+#include "engine/resources/GlibMessage.h"
 
 namespace engine::sdl {
 
@@ -48,11 +49,7 @@ void Unpremultiply(SDL_Surface& surface) {
     }
 }
 
-std::string GlibMessage(GError* failure) {
-    std::string text = failure && failure->message ? failure->message : "librsvg gave no reason";
-    if (failure) g_error_free(failure);
-    return text;
-}
+std::string GlibMessage(GError* failure) { return TakeGlibMessage(failure, "librsvg gave no reason"); }
 
 SurfacePtr DecodeSvg(const SpriteInfo& sprite, const std::string& bytes, PictureSize size, std::string* error) {
     GError* failure = nullptr;

@@ -259,7 +259,10 @@ void SdlRenderer::DrawText(const DrawItem& item) {
         texts_.Get(run.text, run.font, static_cast<int>(std::min<long>(pixels, FontShelf::kMaxPixels)), wrap, align);
     if (!block.texture) return;
     const auto bw = static_cast<float>(block.width), bh = static_cast<float>(block.height);
-    const float ox = column == 0 ? 0 : column == 1 ? (localW - bw) / 2 : localW - bw;
+    // The lines, without the block's margins, are what is aligned in the rectangle.
+    const auto margin = static_cast<float>(block.margin);
+    const float lines = bw - 2 * margin;
+    const float ox = (column == 0 ? 0 : column == 1 ? (localW - lines) / 2 : localW - lines) - margin;
     const float oy = row == 0 ? 0 : row == 1 ? (localH - bh) / 2 : localH - bh;
     SDL_FRect dst{p.rect.x + ox * sx, p.rect.y + oy * sy, bw * sx, bh * sy};
     if (sx == 1 && sy == 1) dst.x = std::round(dst.x), dst.y = std::round(dst.y);  // crisp glyphs at rest

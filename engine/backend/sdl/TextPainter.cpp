@@ -118,9 +118,11 @@ SurfacePtr TextPainter::Paint(std::string_view text, std::string_view font, int 
     const int skip = std::max(1, TTF_FontLineSkip(primary));
     const int height = std::max(1, TTF_FontHeight(primary));
     const int ascent = TTF_FontAscent(primary);
-    int width = 1;
-    for (const TextLine& line : lines) width = std::max(width, line.width);
-    width = std::min(width, kMaxSide);
+    const int margin = Margin(pixels);
+    int lineWidth = 1;
+    for (const TextLine& line : lines) lineWidth = std::max(lineWidth, line.width);
+    lineWidth = std::min(lineWidth, kMaxSide);
+    const int width = lineWidth + 2 * margin;
     const int count = std::max<int>(1, static_cast<int>(lines.size()));
     const int blockHeight = std::min(kMaxSide, (count - 1) * skip + height);
     SurfacePtr block(SDL_CreateRGBSurfaceWithFormat(0, width, blockHeight, 32, SDL_PIXELFORMAT_ARGB8888));
@@ -131,7 +133,9 @@ SurfacePtr TextPainter::Paint(std::string_view text, std::string_view font, int 
         const TextLine& line = lines[i];
         const int top = static_cast<int>(i) * skip;
         if (top >= blockHeight) break;
-        int x = align == LineAlign::Left ? 0 : align == LineAlign::Right ? width - line.width : (width - line.width) / 2;
+        int x = margin + (align == LineAlign::Left    ? 0
+                          : align == LineAlign::Right ? lineWidth - line.width
+                                                      : (lineWidth - line.width) / 2);
         for (const TextRunSpan& run : line.runs) {
             std::vector<Segment> segments =
                 Segments(chain, std::u32string_view(line.logical).substr(run.start, run.length));
@@ -157,14 +161,15 @@ SurfacePtr TextPainter::Paint(std::string_view text, std::string_view font, int 
 TextPainter::Block TextPainter::Get(std::string_view text, std::string_view font, int pixels, int wrap,
                                     LineAlign align) {
     const TextKeyView key{text, font, pixels, wrap, align};
-    if (const auto* entry = shelf_.Find(key)) return Block{entry->texture.get(), entry->width, entry->height};
+    if (const auto* entry = shelf_.Find(key))
+        return Block{entry->texture.get(), entry->width, entry->height, Margin(pixels)};
     SurfacePtr pixelsOf = text.empty() ? nullptr : Paint(text, font, pixels, wrap, align);
     TexturePtr texture(pixelsOf ? SDL_CreateTextureFromSurface(renderer_, pixelsOf.get()) : nullptr);
     Block block;
     if (texture) {
         SDL_SetTextureBlendMode(texture.get(), SDL_BLENDMODE_BLEND);
         SDL_SetTextureScaleMode(texture.get(), SDL_ScaleModeLinear);
-        block = Block{texture.get(), pixelsOf->w, pixelsOf->h};
+        block = Block{texture.get(), pixelsOf->w, pixelsOf->h, Margin(pixels)};
     } else if (pixelsOf) {
         Say(report_, "text: cannot make a texture (" + SdlError() + ")");
     }

@@ -47,7 +47,10 @@ public:
     struct Block {
         SDL_Texture* texture = nullptr;  // null: nothing to draw
         int width = 0, height = 0;
+        int margin = 0;  // room left and right of the lines for glyphs that reach past their advance
     };
+    // The margin of a block drawn at `pixels`.
+    static int Margin(int pixels) { return pixels / 8 + 1; }
 
     TextPainter(SDL_Renderer* renderer, const ResourceStore& resources, Report report);
 

@@ -1,0 +1,135 @@
+// Sound through SDL2_mixer on SDL's dummy audio device (it plays in real time, into nothing): the pitch copies made
+// once and kept, a negative pitch reversed, voices that end, hold, loop and stop as told; and no device at all is one
+// line and silence.
+#include "engine/backend/sdl/MixerOutput.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <thread>
+
+#include "engine/audio/AudioClipLibrary.h"
+
+namespace {
+
+using engine::sdl::MixerClip;
+using engine::sdl::MixerOutput;
+using namespace std::chrono_literals;
+
+const std::filesystem::path kSounds = std::filesystem::path(KALIMOR_TEST_DATA) / ".." / "assets" / "sounds";
+
+struct MixerOutputTest : testing::Test {
+    MixerOutputTest() : sounds(kSounds, "assets/sounds") {
+        SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
+        output.emplace([this](const std::string& line) { lines.push_back(line); });
+        sounds.DecodeWith(*output);
+    }
+    ~MixerOutputTest() override { SDL_ResetHint(SDL_HINT_AUDIODRIVER); }
+    const MixerClip& Clip(std::string_view name) { return dynamic_cast<const MixerClip&>(*sounds.Find(name)->samples); }
+
+    std::vector<std::string> lines;
+    engine::AudioClipLibrary sounds;
+    std::optional<MixerOutput> output;
+};
+
+TEST_F(MixerOutputTest, APitchIsACopyMadeOnceAndKept) {
+    ASSERT_TRUE(output->ok()) << testing::PrintToString(lines);
+    EXPECT_THAT(sounds.problems(), testing::IsEmpty());
+    const MixerClip& clip = Clip("win");
+    const auto own = clip.AtPitch(1);
+    EXPECT_EQ(clip.AtPitch(0), own);  // held voices keep their samples
+    EXPECT_EQ(clip.AtPitch(1.004f), own);
+    const auto fast = clip.AtPitch(2);
+    ASSERT_TRUE(fast);
+    EXPECT_NEAR(fast->seconds, own->seconds / 2, 0.01);
+    EXPECT_EQ(clip.AtPitch(2.001f), fast);
+    EXPECT_NEAR(clip.AtPitch(0.5f)->seconds, own->seconds * 2, 0.01);
+    EXPECT_EQ(clip.pitches(), 2u);
+
+    // Backwards: the last frame first.
+    const auto back = clip.AtPitch(-1);
+    ASSERT_TRUE(back);
+    const size_t frame = static_cast<size_t>(clip.device().FrameBytes());
+    const Mix_Chunk& forward = *own->chunk;
+    const Mix_Chunk& reversed = *back->chunk;
+    ASSERT_NEAR(static_cast<double>(reversed.alen), static_cast<double>(forward.alen), 64.0 * frame);
+    // Somewhere in the middle (where the clip is loud), frame i of one is frame n-1-i of the other, give or take
+    // the resampler's few frames of delay.
+    const size_t frames = reversed.alen / frame, i = frames / 3;
+    bool found = false;
+    for (size_t shift = 0; shift < 64 && !found; ++shift)
+        found = std::memcmp(reversed.abuf + i * frame, forward.abuf + (frames - 1 - i - shift) * frame, frame) == 0;
+    EXPECT_TRUE(found);
+}
+
+TEST_F(MixerOutputTest, PitchCopiesAreBoundedAndOnlyUnusedOnesGo) {
+    const MixerClip& clip = Clip("button");
+    std::vector<std::shared_ptr<const MixerClip::Samples>> held;
+    for (size_t i = 0; i < MixerClip::kMaxPitches; ++i) held.push_back(clip.AtPitch(1.5f + 0.1f * static_cast<float>(i)));
+    EXPECT_EQ(clip.pitches(), MixerClip::kMaxPitches);
+    EXPECT_EQ(clip.AtPitch(2.9f), nullptr);  // every copy is in use
+    held[3].reset();
+    EXPECT_NE(clip.AtPitch(2.9f), nullptr);
+    EXPECT_EQ(clip.pitches(), MixerClip::kMaxPitches);
+}
+
+TEST_F(MixerOutputTest, VoicesEndHoldLoopAndStop) {
+    const auto& tap = *sounds.Find("key_tap");  // 0.07 s
+    const engine::VoiceId once = output->Start(tap, 1, 1, false);
+    const engine::VoiceId held = output->Start(tap, 1, 0, false);
+    const engine::VoiceId looped = output->Start(tap, 1, 1.5f, true);
+    const engine::VoiceId slow = output->Start(tap, 1, 1, false);
+    for (engine::VoiceId id : {once, held, looped, slow}) {
+        EXPECT_NE(id, 0u);
+        EXPECT_TRUE(output->Playing(id));
+    }
+    output->SetPitch(slow, -0.25f);  // four times as long, backwards, from where it is
+    std::this_thread::sleep_for(200ms);
+    EXPECT_FALSE(output->Playing(once));
+    EXPECT_TRUE(output->Playing(held));
+    EXPECT_TRUE(output->Playing(looped));
+    EXPECT_TRUE(output->Playing(slow));
+    output->SetLoop(looped, false);  // ends with the pass it is in
+    output->SetPitch(held, 1);       // moves again, and ends
+    std::this_thread::sleep_for(250ms);
+    EXPECT_FALSE(output->Playing(looped));
+    EXPECT_FALSE(output->Playing(held));
+    EXPECT_FALSE(output->Playing(slow));
+
+    const engine::VoiceId music = output->Start(*sounds.Find("music"), 0.5f, 1, true);
+    output->SetPaused(true);
+    std::this_thread::sleep_for(50ms);
+    EXPECT_TRUE(output->Playing(music));
+    output->SetPaused(false);
+    output->Stop(music);
+    EXPECT_FALSE(output->Playing(music));
+    output->Stop(music);  // twice, and an id never handed out: nothing happens
+    output->SetGain(999999, 1);
+    EXPECT_THAT(lines, testing::IsEmpty());
+}
+
+TEST(MixerOutputWithoutDevice, IsOneLineAndSilence) {
+    SDL_SetHint(SDL_HINT_AUDIODRIVER, "no-such-driver");
+    std::vector<std::string> lines;
+    {
+        MixerOutput output([&](const std::string& line) { lines.push_back(line); });
+        EXPECT_FALSE(output.ok());
+        engine::AudioClipLibrary sounds(kSounds, "assets/sounds");
+        sounds.DecodeWith(output);
+        EXPECT_THAT(sounds.problems(), testing::IsEmpty());
+        const auto clip = sounds.Find("win");
+        EXPECT_EQ(clip->samples, nullptr);
+        const engine::VoiceId voice = output.Start(*clip, 1, 1, false);
+        EXPECT_NE(voice, 0u);
+        output.SetPitch(voice, 2);
+        output.SetPaused(true);
+        output.Stop(voice);
+    }
+    SDL_ResetHint(SDL_HINT_AUDIODRIVER);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_THAT(lines[0], testing::HasSubstr("no audio device"));
+    EXPECT_THAT(lines[0], testing::HasSubstr("without sound"));
+}
+
+}  // namespace
