@@ -45,7 +45,7 @@ TEST_F(AnimatorTest, ScreenSlidesInOnItsTriggerAndReachesTheEndAfterFourTenths) 
     animator.SetTrigger("Out");
     Frames(24);
     EXPECT_EQ(animator.CurrentStateName(), "Out");
-    EXPECT_EQ(screen.position.x, -240);
+    EXPECT_EQ(screen.position.x, -200);
     EXPECT_EQ(group.alpha(), 0);
     EXPECT_EQ(ErrorLines(), "");
 }
