@@ -9,9 +9,11 @@
 #include <system_error>
 #include <vector>
 
+#include "app/cli/ExitStatus.h"
 #include "app/cli/Options.h"
+#include "app/desktop/DesktopGame.h"
+#include "app/runtime/AssetsFolder.h"
 #include "app/runtime/Runtime.h"
-#include "engine/platform/Files.h"
 #include "app/driver/Session.h"
 #include "app/driver/TempDir.h"
 #include "engine/backend/sdl/OffscreenCanvas.h"
@@ -22,30 +24,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int kDone = 0, kFault = 1, kBadArguments = 2;
-
-// --assets, else the installed share folder beside the binary, else the source tree's assets.
-std::optional<fs::path> FindAssets(const Options& options, std::string* error) {
-    std::error_code ec;
-    if (options.assets) {
-        if (fs::is_directory(*options.assets, ec)) return *options.assets;
-        *error = "the assets folder " + options.assets->string() + " does not exist";
-        return std::nullopt;
-    }
-    std::string unknown;  // without the program's own path, only the source tree's assets are left to try
-    if (const std::optional<fs::path> exe = engine::ExecutablePath(&unknown)) {
-        const fs::path installed = exe->parent_path().parent_path() / "share" / "kalimor";
-        if (fs::is_directory(installed / "scenes", ec)) return installed;
-    }
-    const fs::path source = KALIMOR_SOURCE_ASSETS;
-    if (fs::is_directory(source, ec)) return source;
-    *error = "no assets folder found (give one with --assets DIR)";
-    return std::nullopt;
-}
-
 int RunHeadless(const Options& options, std::ostream& out, std::ostream& err, const MainHooks& hooks) {
     std::string error;
-    const std::optional<fs::path> assets = FindAssets(options, &error);
+    const std::optional<fs::path> assets = FindAssets(options.assets, &error);
     if (!assets) {
         err << "kalimor: " << error << "\n";
         return kBadArguments;
@@ -110,10 +91,6 @@ int RunHeadless(const Options& options, std::ostream& out, std::ostream& err, co
     if (options.render) {
         engine::Log& log = runtime->engine().log();
         canvas.emplace(runtime->resources(), [&log](const std::string& line) { log.Error(line); });
-        if (!canvas->ok()) {
-            err << "kalimor: --render cannot draw: " << canvas->error() << "\n";
-            return kFault;
-        }
     }
     Session session(*runtime, out, canvas ? &*canvas : nullptr);
     const int status = session.Run(*script);
@@ -134,17 +111,16 @@ int RunMain(std::span<const std::string_view> args, std::ostream& out, std::ostr
         case Options::Mode::Help: out << HelpText(); return kDone;
         case Options::Mode::Version: out << "kalimor " << KALIMOR_VERSION << "\n"; return kDone;
         case Options::Mode::Window:
-            err << "kalimor: the window front end is not built yet; run `kalimor --headless --script FILE` to play a "
-                   "scripted session (see kalimor --help)\n";
-            return kBadArguments;
         case Options::Mode::Headless: break;
     }
     try {
+        if (options.mode == Options::Mode::Window) return RunWindow(options, err, hooks);
         return RunHeadless(options, out, err, hooks);
     } catch (const std::exception& e) {
-        err << "kalimor: driver fault: " << e.what() << "\n";
+        err << "kalimor: " << (options.mode == Options::Mode::Window ? "fault: " : "driver fault: ") << e.what() << "\n";
     } catch (...) {
-        err << "kalimor: driver fault: an unknown exception\n";
+        err << "kalimor: " << (options.mode == Options::Mode::Window ? "fault" : "driver fault")
+            << ": an unknown exception\n";
     }
     return kFault;
 }

@@ -31,6 +31,9 @@ struct Parser {
     }
 };
 
+// Window sizes a player may ask for.
+constexpr int kMinSide = 180, kMaxSide = 16384;
+
 using Handler = bool (*)(Parser&, std::string_view name, std::optional<std::string_view> value);
 
 bool SetMode(Parser& p, Options::Mode mode) {
@@ -81,6 +84,7 @@ const KnownOption kOptions[] = {
          if (ec != std::errc() || end != text.data() + text.size())
              return p.Fail("--seed needs a whole number from 0 to 18446744073709551615, not \"" + std::string(text) + "\"");
          p.options.seed = seed;
+         p.options.seedGiven = true;
          return true;
      }},
     {"--data-dir",
@@ -108,6 +112,35 @@ const KnownOption kOptions[] = {
      [](Parser& p, std::string_view n, std::optional<std::string_view> v) {
          if (!Flag(p, n, v)) return false;
          p.options.render = true;
+         return true;
+     }},
+    {"--fullscreen",
+     [](Parser& p, std::string_view n, std::optional<std::string_view> v) {
+         if (!Flag(p, n, v)) return false;
+         p.options.fullscreen = true;
+         return true;
+     }},
+    {"--windowed",
+     [](Parser& p, std::string_view n, std::optional<std::string_view> v) {
+         if (!Flag(p, n, v)) return false;
+         p.options.fullscreen = false;
+         return true;
+     }},
+    {"--size",
+     [](Parser& p, std::string_view n, std::optional<std::string_view> v) {
+         std::string_view text;
+         if (!p.Value(n, v, text)) return false;
+         const size_t x = text.find('x');
+         int w = 0, h = 0;
+         auto number = [](std::string_view s, int& out) {
+             const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+             return ec == std::errc() && end == s.data() + s.size() && out >= kMinSide && out <= kMaxSide;
+         };
+         if (x == std::string_view::npos || !number(text.substr(0, x), w) || !number(text.substr(x + 1), h))
+             return p.Fail("--size needs WIDTHxHEIGHT in pixels, each from " + std::to_string(kMinSide) + " to " +
+                           std::to_string(kMaxSide) + ", not \"" + std::string(text) + "\"");
+         p.options.width = w;
+         p.options.height = h;
          return true;
      }},
     {"--scene-dir",
@@ -148,14 +181,20 @@ ParsedOptions ParseOptions(std::span<const std::string_view> args) {
 
 std::string HelpText() {
     return "Usage: kalimor [OPTIONS]\n"
-           "Kalimor, an Arabic picture-word puzzle.\n"
+           "Kalimor, an Arabic picture-word puzzle. Without --headless it opens the game's window: play with the\n"
+           "mouse or a touch screen, or type the letters (any Arabic keyboard layout; the digits 1-9 and 0 press the\n"
+           "ten keys in order), Backspace takes the last letter back, Escape goes back, F11 toggles full screen.\n"
            "\n"
+           "  --windowed          open in a window (the default)\n"
+           "  --fullscreen        open filling the screen\n"
+           "  --size WxH          the window's size in pixels (default: the portrait layout fitted to the display)\n"
            "  --headless          play a scripted session without a window or audio device: JSON Lines commands in,\n"
            "                      one JSON reply per command out (the scenario driver)\n"
            "  --script FILE|-     the session's commands, from FILE or standard input (default: -)\n"
-           "  --seed N            seed of the shared random generator, so a script replays exactly (default: 1)\n"
-           "  --data-dir DIR      folder of the preference store (default headless: a fresh temporary folder,\n"
-           "                      removed at exit)\n"
+           "  --seed N            seed of the shared random generator, so a session replays exactly (default headless:\n"
+           "                      1; the window: a fresh one each run)\n"
+           "  --data-dir DIR      folder of the saved game and settings (default: the player's data folder,\n"
+           "                      ~/.local/share/kalimor; headless: a fresh temporary folder, removed at exit)\n"
            "  --assets DIR        the game's assets folder (default: the installed or source assets)\n"
            "  --scene-dir DIR     for tests and content work: a scene file in DIR replaces the assets' one of the\n"
            "                      same name, and DIR's other scene files follow the game's scenes in the build list\n"
@@ -166,8 +205,8 @@ std::string HelpText() {
            "  --help, -h          show this help and exit\n"
            "  --version           show the version and exit\n"
            "\n"
-           "Exit status: 0 when the script ran to its end or quit, 1 for a fault of the driver, 2 for unusable\n"
-           "arguments.\n";
+           "Exit status: 0 when the game or the script ran to its end or quit, 1 for a fault, 2 for unusable\n"
+           "arguments or no display to open the window on.\n";
 }
 
 }  // namespace app

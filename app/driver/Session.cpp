@@ -321,8 +321,15 @@ Session::Reply Session::Tap(CommandFields& f) {
 
 Session::Reply Session::Text(CommandFields& f) {
     std::string ref, value;
-    if (!f.OnlyThese({"target", "value"}) || !f.String("target", ref, true) || !f.String("value", value, true))
+    if (!f.OnlyThese({"target", "value"}) || !f.String("target", ref) || !f.String("value", value, true))
         return Error(f);
+    if (!f.Has("target")) {
+        // No field: the characters come from the keyboard's text input, as a player types them, in the next frame.
+        engine::InputEvent typed = engine::InputEvent::Of(engine::InputEvent::Kind::Text);
+        typed.text = std::move(value);
+        backend_.input().Push(std::move(typed));
+        return {};
+    }
     Reply failed;
     engine::SceneObject* object = Target(f, ref, failed);
     if (!object) return failed;

@@ -12,6 +12,7 @@
 #include "game/puzzle/AnswerCheck.h"
 #include "game/puzzle/Countdown.h"
 #include "game/puzzle/KeyboardLetters.h"
+#include "game/puzzle/KeyboardPlay.h"
 #include "game/puzzle/LevelDataManager.h"
 #include "game/puzzle/PuzzleChoice.h"
 #include "game/save/Coins.h"
@@ -63,7 +64,11 @@ void LevelController::OnStart() {
 }
 
 // A running countdown moves by itself; a held one (the tutorial, a popup, another screen in front) waits for input.
-void LevelController::OnFrame() { SetMoving(ManageTimer()); }
+void LevelController::OnFrame() {
+    SetMoving(ManageTimer());
+    if (const GameServices* services = GameServices::Of(engine()); services && services->pointer())
+        KeyboardPlay::Frame(*this, services->input(), *services->pointer());
+}
 
 void LevelController::OnDestroyed() {
     gameStart_.Reset();

@@ -11,6 +11,8 @@
 // and a ButtonPlaySoundOnClick on the button. An answer slot is built the same way; its button is active exactly
 // while the slot holds a letter, and tapping it sends the letter back to the key that placed it.
 //
+// The round can also be played from a keyboard (KeyboardPlay), read every frame.
+//
 // Every settled round (won, lost or replaced) is made durable in the preference store before anything about it is
 // shown, so a killed process loses nothing the player has seen.
 #include <cstdint>

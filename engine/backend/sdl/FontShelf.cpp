@@ -5,7 +5,9 @@
 namespace engine::sdl {
 
 FontShelf::FontShelf(const ResourceStore& resources, Report report)
-    : resources_(resources), report_(std::move(report)) {}
+    : resources_(resources), report_(std::move(report)) {
+    if (!ttf_.ok()) Say(report_, "text: SDL2_ttf cannot start (" + ttf_.error() + "); no text is drawn");
+}
 
 TTF_Font* FontShelf::Open(std::string_view name, int pixels) {
     const FontInfo* info = resources_.FindFont(name);
@@ -29,6 +31,8 @@ TTF_Font* FontShelf::Open(std::string_view name, int pixels) {
 }
 
 const std::vector<TTF_Font*>& FontShelf::Chain(std::string_view name, int pixels) {
+    static const std::vector<TTF_Font*> kNone;
+    if (!ttf_.ok()) return kNone;
     pixels = std::clamp(pixels, 1, kMaxPixels);
     if (auto it = chains_.find(std::make_tuple(name, pixels)); it != chains_.end()) return it->second;
     if (open_.size() >= kMaxOpen) {

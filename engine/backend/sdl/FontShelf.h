@@ -2,7 +2,7 @@
 // The open fonts, by resource name and pixel size, each with the fonts that stand in for it: a character the font
 // lacks (Noto Kufi Arabic has no ':') is drawn by the first fallback that has it. Fonts are opened through SDL2_ttf,
 // which shapes with HarfBuzz. A font that cannot be found or opened is reported once and the fallbacks draw alone;
-// with none of them, nothing is drawn.
+// with none of them (or without SDL2_ttf), nothing is drawn.
 #include <map>
 #include <set>
 #include <string>
@@ -13,6 +13,7 @@
 #include "engine/backend/ResourceStore.h"
 #include "engine/backend/sdl/Report.h"
 #include "engine/backend/sdl/SdlHandles.h"
+#include "engine/backend/sdl/SdlLibrary.h"
 
 namespace engine::sdl {
 
@@ -34,6 +35,7 @@ public:
 private:
     TTF_Font* Open(std::string_view name, int pixels);
 
+    TtfLibrary ttf_;  // open for as long as its fonts are
     const ResourceStore& resources_;
     Report report_;
     std::map<std::tuple<std::string, int>, FontPtr, std::less<>> open_;

@@ -8,9 +8,7 @@
 namespace engine::sdl {
 
 OffscreenCanvas::OffscreenCanvas(const ResourceStore& resources, Report report)
-    : resources_(resources), report_(std::move(report)) {
-    if (!ttf_.ok()) Say(report_, "renderer: SDL2_ttf cannot start (" + ttf_.error() + "); frames are not drawn");
-}
+    : resources_(resources), report_(std::move(report)) {}
 
 OffscreenCanvas::~OffscreenCanvas() {
     // The textures go before the renderer that made them, and it before its surface.
@@ -36,7 +34,6 @@ bool OffscreenCanvas::Resize(int width, int height) {
 }
 
 void OffscreenCanvas::Draw(const DrawList& frame, Vec2 screen) {
-    if (!ok()) return;
     auto side = [](float v) { return std::clamp(static_cast<int>(std::lround(v)), 1, kMaxSide); };
     const int width = side(screen.x), height = side(screen.y);
     if ((!surface_ || surface_->w != width || surface_->h != height) && !Resize(width, height)) return;

@@ -10,7 +10,6 @@
 #include "engine/backend/Renderer.h"
 #include "engine/backend/ResourceStore.h"
 #include "engine/backend/sdl/Report.h"
-#include "engine/backend/sdl/SdlLibrary.h"
 #include "engine/backend/sdl/SdlRenderer.h"
 
 namespace engine::sdl {
@@ -22,10 +21,6 @@ public:
 
     OffscreenCanvas(const ResourceStore& resources, Report report);
     ~OffscreenCanvas() override;
-
-    // False (with why) when SDL2_ttf cannot start; frames are then not drawn.
-    bool ok() const { return ttf_.ok(); }
-    const std::string& error() const { return ttf_.error(); }
 
     void Draw(const DrawList& frame, Vec2 screen) override;
 
@@ -41,7 +36,6 @@ public:
 private:
     bool Resize(int width, int height);
 
-    TtfLibrary ttf_;
     const ResourceStore& resources_;
     Report report_;
     SurfacePtr surface_;

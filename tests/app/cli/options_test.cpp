@@ -1,3 +1,4 @@
+#include <SDL.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -38,6 +39,19 @@ TEST(Options, ReadsEveryOptionInBothSpellings) {
     EXPECT_EQ(Parse({"--headless", "--help"}).options->mode, Options::Mode::Help);
     EXPECT_EQ(Parse({"--version", "--headless"}).options->mode, Options::Mode::Version);
     EXPECT_EQ(Parse({"--seed", "18446744073709551615"}).options->seed, UINT64_MAX);
+    EXPECT_FALSE(defaults.options->seedGiven);
+    EXPECT_TRUE(Parse({"--seed", "0"}).options->seedGiven);
+}
+
+TEST(Options, ReadsTheWindowsSizeAndScreen) {
+    const auto parsed = Parse({"--fullscreen", "--size", "720x1280"});
+    ASSERT_TRUE(parsed.options) << parsed.error;
+    EXPECT_EQ(parsed.options->mode, Options::Mode::Window);
+    EXPECT_TRUE(parsed.options->fullscreen);
+    EXPECT_EQ(parsed.options->width, 720);
+    EXPECT_EQ(parsed.options->height, 1280);
+    EXPECT_FALSE(Parse({"--fullscreen", "--windowed"}).options->fullscreen);  // the last one says
+    EXPECT_EQ(Parse({}).options->width, 0);                                   // fitted to the display
 }
 
 TEST(Options, RefusesUnusableArgumentsWithOneLine) {
@@ -52,6 +66,11 @@ TEST(Options, RefusesUnusableArgumentsWithOneLine) {
         {{"--script="}, "--script needs a value"},
         {{"--headless=yes"}, "--headless takes no value"},
         {{"--data-dir"}, "--data-dir needs a value"},
+        {{"--size", "720"}, "--size needs WIDTHxHEIGHT"},
+        {{"--size=0x100"}, "--size needs WIDTHxHEIGHT"},
+        {{"--size", "100x99999"}, "--size needs WIDTHxHEIGHT in pixels, each from 180 to 16384"},
+        {{"--size", "720x1280x3"}, "--size needs WIDTHxHEIGHT"},
+        {{"--fullscreen=1"}, "--fullscreen takes no value"},
     };
     for (const auto& [args, message] : cases) {
         const auto parsed = Parse(args);
@@ -86,12 +105,15 @@ TEST(Main, AnswersHelpVersionAndTheMissingWindowWithTheRightStatus) {
     EXPECT_EQ(version.status, 0);
     EXPECT_EQ(version.out, std::string("kalimor ") + KALIMOR_VERSION + "\n");
 
-    const MainRun window = Main({});
+    // No display to open the window on (whatever this machine has): one line naming --headless, status 2.
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "no-such-display");
+    const MainRun window = Main({"--data-dir", "/tmp"});
+    SDL_ResetHint(SDL_HINT_VIDEODRIVER);
     EXPECT_EQ(window.status, 2);
     EXPECT_TRUE(window.out.empty());
-    EXPECT_THAT(window.err, HasSubstr("the window front end is not built yet"));
+    EXPECT_THAT(window.err, HasSubstr("no display to open the window on"));
     EXPECT_THAT(window.err, HasSubstr("--headless"));
-    EXPECT_EQ(std::count(window.err.begin(), window.err.end(), '\n'), 1);
+    EXPECT_EQ(std::count(window.err.begin(), window.err.end(), '\n'), 1) << window.err;
 }
 
 TEST(Main, UnusableHeadlessArgumentsExitTwoBeforeAnyReply) {

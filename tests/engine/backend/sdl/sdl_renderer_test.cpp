@@ -79,7 +79,6 @@ struct SdlRendererTest : testing::Test {
 };
 
 TEST_F(SdlRendererTest, PlainRectanglesTakeTheirColourAndOpacity) {
-    ASSERT_TRUE(canvas->ok()) << canvas->error();
     Image("", {10, 10, 20, 20}, {0, 1, 0, 1});
     Image("", {40, 10, 20, 20}, {1, 1, 1, 1}).placement.opacity = 0.5f;
     Draw();

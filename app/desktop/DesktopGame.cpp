@@ -1,0 +1,180 @@
+#include "app/desktop/DesktopGame.h"
+
+#include <ostream>
+#include <random>
+#include <string>
+#include <system_error>
+
+#include "app/cli/ExitStatus.h"
+#include "app/runtime/AssetsFolder.h"
+#include "app/runtime/Runtime.h"
+#include "engine/backend/SteadyTimeSource.h"
+#include "engine/backend/sdl/DataFolder.h"
+#include "engine/backend/sdl/FramePacer.h"
+#include "engine/backend/sdl/MixerOutput.h"
+#include "engine/backend/sdl/SdlInput.h"
+#include "engine/backend/sdl/SdlRenderer.h"
+#include "engine/backend/sdl/SdlWindow.h"
+
+namespace app {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// How long an idle game sleeps on the event queue before it looks at its services again.
+constexpr int kIdleWaitMs = 250;
+constexpr int kMinimisedWaitMs = 1000;
+// A window smaller than this a side shows nothing useful; it is said once.
+constexpr float kSliver = 64;
+
+// The window's loop, once everything is made.
+class Desktop {
+public:
+    Desktop(Runtime& runtime, engine::sdl::SdlWindow& window, engine::sdl::SdlInput& input,
+            engine::SteadyTimeSource& time, engine::sdl::SdlRenderer& renderer)
+        : runtime_(runtime), window_(window), input_(input), time_(time), renderer_(renderer) {}
+
+    void Run() {
+        engine::Engine& engine = runtime_.engine();
+        engine::Host& host = runtime_.host();
+        bool wasMinimised = false;
+        for (;;) {
+            host.PumpInput();
+            if (Quitting()) break;
+            if (input_.minimised()) {
+                time_.TakeFrameTime();  // the game's time stands still while it cannot be seen
+                wasMinimised = true;
+                engine::sdl::SdlInput::WaitForEvent(kMinimisedWaitMs);
+                continue;
+            }
+            if (wasMinimised) {
+                time_.TakeFrameTime();
+                wasMinimised = false;
+            }
+            if (input_.TakeExposed()) renderer_.Invalidate();
+            SaySliver(host.screen().size());
+            host.RunFrame();
+            if (Quitting()) break;
+            if (host.input().KeyWentDown(engine::Key::F11)) window_.SetFullscreen(!window_.fullscreen());
+            const int target = engine.clock().targetFrameRate;
+            pacer_.SetRate(target > 0 ? target : window_.vsync() ? 0 : window_.refreshRate());
+            if (host.NeedsFrame()) {
+                pacer_.Wait();
+            } else {
+                engine::sdl::SdlInput::WaitForEvent(kIdleWaitMs);
+                pacer_.Restart();
+            }
+        }
+    }
+
+private:
+    bool Quitting() {
+        engine::Engine& engine = runtime_.engine();
+        if (!engine.quitRequested() && !engine.hasQuit()) return false;
+        engine.Quit();  // the quit notifications, once
+        return true;
+    }
+    void SaySliver(engine::Vec2 size) {
+        const bool sliver = size.x < kSliver || size.y < kSliver;
+        if (sliver && !sliver_)
+            runtime_.engine().log().Info("window: " + std::to_string(static_cast<int>(size.x)) + "x" +
+                                         std::to_string(static_cast<int>(size.y)) +
+                                         " pixels is too small to show the game; it is drawn again when larger");
+        sliver_ = sliver;
+    }
+
+    Runtime& runtime_;
+    engine::sdl::SdlWindow& window_;
+    engine::sdl::SdlInput& input_;
+    engine::SteadyTimeSource& time_;
+    engine::sdl::SdlRenderer& renderer_;
+    engine::sdl::FramePacer pacer_;
+    bool sliver_ = false;
+};
+
+}  // namespace
+
+int RunWindow(const Options& options, std::ostream& err, const MainHooks& hooks) {
+    std::string error;
+    const std::optional<fs::path> assets = FindAssets(options.assets, &error);
+    if (!assets) {
+        err << "kalimor: " << error << "\n";
+        return kBadArguments;
+    }
+    fs::path dataDir;
+    if (options.dataDir) {
+        std::error_code ec;
+        fs::create_directories(*options.dataDir, ec);
+        if (ec || !fs::is_directory(*options.dataDir, ec)) {
+            err << "kalimor: cannot use the data folder " << options.dataDir->string() << "\n";
+            return kBadArguments;
+        }
+        dataDir = *options.dataDir;
+    } else if (std::optional<fs::path> folder = engine::sdl::PlayerDataFolder(&error)) {
+        dataDir = std::move(*folder);
+    } else {
+        err << "kalimor: " << error << "\n";
+        return kFault;
+    }
+
+    // What the backend meets goes to the game's log once it exists, to standard error before.
+    Runtime* live = nullptr;
+    const engine::sdl::Report report = [&live, &err](const std::string& line) {
+        if (live)
+            live->engine().log().Error(line);
+        else
+            err << "kalimor: " << line << "\n";
+    };
+
+    engine::sdl::WindowOptions look;
+    look.fullscreen = options.fullscreen;
+    look.width = options.width;
+    look.height = options.height;
+    look.title = "كلمور Kalimor";
+    look.icon = *assets / "icons" / "kalimor-256.png";
+    std::unique_ptr<engine::sdl::SdlWindow> window = engine::sdl::SdlWindow::Open(look, report, &error);
+    if (!window) {
+        err << "kalimor: " << error << "; `kalimor --headless` plays a scripted session without one\n";
+        return kBadArguments;
+    }
+    auto audio = std::make_shared<engine::sdl::MixerOutput>(report);
+    engine::sdl::SdlInput input(*window);
+    engine::SteadyTimeSource time;
+
+    RuntimeSettings settings;
+    settings.seed = options.seedGiven ? options.seed : std::random_device{}();
+    settings.services = RuntimeSettings::Services::Desktop;
+    settings.dataDir = dataDir;
+    settings.assetsDir = *assets;
+    settings.sceneDirs = options.sceneDirs;
+    settings.backend = engine::Backend{nullptr, &input, &time, audio};
+    settings.extend = hooks.extend;
+    StartFailure failure = StartFailure::Fault;
+    std::unique_ptr<Runtime> runtime = Runtime::Create(std::move(settings), &error, &failure);
+    if (!runtime) {
+        err << "kalimor: " << error << "\n";
+        return failure == StartFailure::DataFolder && options.dataDir ? kBadArguments : kFault;
+    }
+    live = runtime.get();
+    runtime->engine().log().Info("window: " + std::to_string(static_cast<int>(window->PixelSize().x)) + "x" +
+                                 std::to_string(static_cast<int>(window->PixelSize().y)) + " pixels, drawn by " +
+                                 window->rendererName() + (window->vsync() ? " with vsync" : ""));
+
+    engine::sdl::SdlRenderer renderer(window->renderer(), runtime->resources(), report);
+    runtime->host().SetRenderer(&renderer);
+    BootRequest boot;
+    const engine::Vec2 pixels = window->PixelSize();
+    boot.screen = {static_cast<int>(pixels.x), static_cast<int>(pixels.y)};
+    if (!runtime->Boot(boot, &error)) {
+        err << "kalimor: " << error << "\n";
+        runtime->host().SetRenderer(nullptr);
+        return kFault;
+    }
+    Desktop(*runtime, *window, input, time, renderer).Run();
+    runtime->host().SetRenderer(nullptr);
+    live = nullptr;
+    return kDone;
+}
+
+}  // namespace app
