@@ -34,7 +34,7 @@ const std::vector<TTF_Font*>& FontShelf::Chain(std::string_view name, int pixels
     static const std::vector<TTF_Font*> kNone;
     if (!ttf_.ok()) return kNone;
     pixels = std::clamp(pixels, 1, kMaxPixels);
-    if (auto it = chains_.find(std::make_tuple(name, pixels)); it != chains_.end()) return it->second;
+    if (auto it = chains_.find(std::make_tuple(std::string(name), pixels)); it != chains_.end()) return it->second;
     if (open_.size() >= kMaxOpen) {
         chains_.clear();
         open_.clear();
