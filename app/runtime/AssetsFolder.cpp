@@ -17,7 +17,7 @@ std::optional<fs::path> FindAssets(const std::optional<fs::path>& given, std::st
     }
     std::string unknown;  // without the program's own path, only the source tree's assets are left to try
     if (const std::optional<fs::path> exe = engine::ExecutablePath(&unknown)) {
-        for (const fs::path& candidate : {exe->parent_path().parent_path() / "share" / "kalimor",
+        for (const fs::path& candidate : {exe->parent_path().parent_path() / KALIMOR_INSTALLED_ASSETS,
                                           exe->parent_path() / "assets"})
             if (fs::is_directory(candidate / "scenes", ec)) return candidate;
     }
