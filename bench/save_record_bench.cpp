@@ -10,9 +10,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/driver/TempDir.h"
 #include "engine/core/Engine.h"
 #include "engine/json/RecordJson.h"
+#include "engine/platform/TempFolder.h"
 #include "engine/store/PreferenceStore.h"
 #include "game/GameServices.h"
 #include "game/puzzle/CatalogueLoader.h"
@@ -48,12 +48,12 @@ json AsJson(const game::SaveData& save) {
 
 // A store in a folder of its own; the error is set when either cannot be made.
 struct TempStore {
-    std::optional<app::TempDir> dir;
+    std::optional<engine::TempFolder> dir;
     std::unique_ptr<engine::PreferenceStore> store;
     std::string error;
 
     TempStore() {
-        dir = app::TempDir::Create("kalimor-bench-", &error);
+        dir = engine::TempFolder::Create("kalimor-bench-", &error);
         if (dir) store = engine::PreferenceStore::Open(dir->path() / "prefs.sqlite", &error);
     }
 };

@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "app/cli/Options.h"
+#include "app/driver/Session.h"
 #include "app/runtime/Runtime.h"
 #include "engine/platform/Files.h"
-#include "app/driver/Session.h"
-#include "app/driver/TempDir.h"
+#include "engine/platform/TempFolder.h"
 
 namespace app {
 
@@ -74,7 +74,7 @@ int RunHeadless(const Options& options, std::ostream& out, std::ostream& err, co
     }
 
     // The temporary data folder is declared before the runtime, so the store is closed before its folder goes.
-    std::optional<TempDir> temporary;
+    std::optional<engine::TempFolder> temporary;
     fs::path dataDir;
     if (options.dataDir) {
         std::error_code ec;
@@ -85,7 +85,7 @@ int RunHeadless(const Options& options, std::ostream& out, std::ostream& err, co
         }
         dataDir = *options.dataDir;
     } else {
-        temporary = TempDir::Create("kalimor-", &error);
+        temporary = engine::TempFolder::Create("kalimor-", &error);
         if (!temporary) {
             err << "kalimor: " << error << "\n";
             return kFault;

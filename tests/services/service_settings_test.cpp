@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "services/ServiceSettings.h"
-#include "tests/services/ServicesTestDir.h"
+#include "tests/support/TempFolder.h"
 
 namespace services {
 namespace {
@@ -62,7 +62,10 @@ TEST(ServiceSettings, AMissingOrWrongValueIsOneLineNamingTheFileAndTheKey) {
     }
 }
 
-class ServiceSettingsFiles : public test::ServicesTestDir {};
+class ServiceSettingsFiles : public ::testing::Test {
+protected:
+    const engine::TempFolder dir_ = ::test::NewTempFolder("kalimor-services-");
+};
 
 TEST_F(ServiceSettingsFiles, TheShippedFileIsValidAndAnAbsentOverrideIsNoError) {
     std::string error;

@@ -42,8 +42,8 @@ protected:
         return AssetStore(assets.path(), {assets / "fonts", system.path()},
                           [this](const std::string& line) { reported.push_back(line); });
     }
-    ::test::TempFolder assets{"kalimor-assets-"};
-    ::test::TempFolder system{"kalimor-fonts-"};
+    engine::TempFolder assets = ::test::NewTempFolder("kalimor-assets-");
+    engine::TempFolder system = ::test::NewTempFolder("kalimor-fonts-");
     std::vector<std::string> reported;
 };
 

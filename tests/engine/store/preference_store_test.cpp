@@ -12,6 +12,8 @@
 #include <limits>
 #include <sstream>
 
+#include "tests/support/TempFolder.h"
+
 namespace engine {
 namespace {
 
@@ -34,14 +36,6 @@ void WriteFile(const fs::path& file, const std::string& bytes) {
 
 class PreferenceStoreTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "kalimor-prefs-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern;
-        file_ = dir_ / "data" / "prefs.sqlite";
-    }
-    void TearDown() override { fs::remove_all(dir_); }
-
     std::unique_ptr<PreferenceStore> Open() {
         std::string error;
         auto store = PreferenceStore::Open(file_, &error, [this](std::string line) { errors_.push_back(line); });
@@ -49,8 +43,8 @@ protected:
         return store;
     }
 
-    fs::path dir_;
-    fs::path file_;
+    const TempFolder dir_ = ::test::NewTempFolder("kalimor-prefs-");
+    const fs::path file_ = dir_ / "data" / "prefs.sqlite";
     std::vector<std::string> errors_;
 };
 

@@ -19,6 +19,7 @@
 #include "game/store/SpecialOfferManager.h"
 #include "game/ui/Database.h"
 #include "game/ui/PopupManager.h"
+#include "tests/support/TempFolder.h"
 
 namespace game {
 namespace {
@@ -29,15 +30,11 @@ using ::testing::HasSubstr;
 class FlowManagersTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (std::filesystem::temp_directory_path() / "kalimor-flow-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern;
         std::string error;
         store_ = engine::PreferenceStore::Open(dir_ / "prefs.sqlite", &error);
         ASSERT_NE(store_, nullptr) << error;
         engine_.log().StartCapture();
     }
-    void TearDown() override { std::filesystem::remove_all(dir_); }
 
     GameServices& Install() { return GameServices::Install(engine_, *store_); }
     template <class T>
@@ -52,7 +49,7 @@ protected:
         return out;
     }
 
-    std::filesystem::path dir_;
+    const engine::TempFolder dir_ = ::test::NewTempFolder("kalimor-flow-");
     std::unique_ptr<engine::PreferenceStore> store_;
     engine::Engine engine_;
 };

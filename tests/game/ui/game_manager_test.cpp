@@ -11,6 +11,7 @@
 #include "engine/store/PreferenceStore.h"
 #include "game/GameServices.h"
 #include "game/ui/GameManager.h"
+#include "tests/support/TempFolder.h"
 
 namespace game {
 namespace {
@@ -21,15 +22,11 @@ using ::testing::HasSubstr;
 class GameManagerTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (std::filesystem::temp_directory_path() / "kalimor-gm-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern;
         std::string error;
         store_ = engine::PreferenceStore::Open(dir_ / "prefs.sqlite", &error);
         ASSERT_NE(store_, nullptr) << error;
         engine_.log().StartCapture();
     }
-    void TearDown() override { std::filesystem::remove_all(dir_); }
 
     GameManager& StartManager(std::optional<ScreenSize> screen) {
         if (screen) {
@@ -44,7 +41,7 @@ protected:
     }
     GameManager::Statics& Flags() { return GameManager::Static(engine_); }
 
-    std::filesystem::path dir_;
+    const engine::TempFolder dir_ = ::test::NewTempFolder("kalimor-gm-");
     std::unique_ptr<engine::PreferenceStore> store_;
     engine::Engine engine_;
 };
