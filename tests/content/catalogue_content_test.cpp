@@ -8,7 +8,7 @@
 #include <set>
 #include <string>
 
-#include "content_files.h"
+#include "tests/content/ContentFiles.h"
 #include "engine/random/Random.h"
 #include "engine/text/Utf8.h"
 #include "game/puzzle/Alphabet.h"

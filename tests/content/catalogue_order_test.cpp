@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "content_files.h"
+#include "tests/content/ContentFiles.h"
 
 namespace content {
 namespace {

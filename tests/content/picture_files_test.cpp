@@ -14,7 +14,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "content_files.h"
+#include "tests/content/ContentFiles.h"
+#include "tests/support/FileText.h"
 
 namespace content {
 namespace {
@@ -85,7 +86,7 @@ TEST(PictureFiles, OnePicturePerPuzzleEachWithItsSource) {
     EXPECT_EQ(FileStems(AssetsDir() / "pictures", ".svg"), sprites)
         << "assets/pictures/ must hold exactly the catalogue's pictures (scripts/pictures copies them)";
 
-    const auto text = ReadText(AssetsDir() / "pictures" / "sources.json");
+    const auto text = ::test::ReadFile(AssetsDir() / "pictures" / "sources.json");
     ASSERT_TRUE(text);
     const nlohmann::json sources = nlohmann::json::parse(*text);
     std::vector<std::string> recorded;

@@ -8,7 +8,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "content_files.h"
+#include "tests/content/ContentFiles.h"
+#include "tests/support/FileText.h"
 #include "engine/audio/AudioClipLibrary.h"
 #include "engine/audio/AudioFileInfo.h"
 
@@ -57,7 +58,7 @@ TEST(SoundFiles, EveryClipTheScenesNameResolves) {
     const engine::AudioClipLibrary clips(kSounds, "assets/sounds");
     EXPECT_THAT(clips.problems(), ::testing::IsEmpty());
     for (const std::string& scene : FileStems(AssetsDir() / "scenes", ".json")) {
-        const auto text = ReadText(AssetsDir() / "scenes" / (scene + ".json"));
+        const auto text = ::test::ReadFile(AssetsDir() / "scenes" / (scene + ".json"));
         ASSERT_TRUE(text) << scene;
         std::vector<std::string> names;
         CollectClipNames(nlohmann::json::parse(*text), &names);

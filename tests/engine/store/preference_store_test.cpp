@@ -12,6 +12,7 @@
 #include <limits>
 #include <sstream>
 
+#include "tests/support/FileText.h"
 #include "tests/support/TempFolder.h"
 
 namespace engine {
@@ -22,17 +23,8 @@ using ::testing::HasSubstr;
 using ::testing::IsEmpty;
 using ::testing::SizeIs;
 
-std::string ReadFile(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-void WriteFile(const fs::path& file, const std::string& bytes) {
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    out << bytes;
-}
+using ::test::ReadFile;
+using ::test::WriteFile;
 
 class PreferenceStoreTest : public ::testing::Test {
 protected:
@@ -265,7 +257,7 @@ TEST_F(PreferenceStoreTest, ADamagedFileIsMovedAsideReportedAndReplaced) {
         fs::create_directories(file_.parent_path());
         fs::remove(file_);
         c.damage(file_);
-        const std::string original = ReadFile(file_);
+        const std::string original = ReadFile(file_).value_or("");
         errors_.clear();
         {
             auto store = Open();

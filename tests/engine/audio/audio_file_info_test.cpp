@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "engine/audio/AudioClipLibrary.h"
+#include "tests/support/FileText.h"
 #include "tests/support/TempFolder.h"
 
 // libsndfile 1.2.0 does not free the Vorbis header it was reading when an Ogg Vorbis stream turns out damaged: a
@@ -41,19 +42,10 @@ protected:
         for (size_t i = 0; i < samples.size(); ++i) samples[i] = 0.25f * std::sin(static_cast<float>(i) * 0.05f);
         EXPECT_EQ(sf_writef_float(file, samples.data(), frames), frames);
         sf_close(file);
-        return Bytes(path);
+        return ::test::ReadFile(path).value_or("");
     }
 
-    std::string Bytes(const std::filesystem::path& path) const {
-        std::ifstream in(path, std::ios::binary);
-        std::ostringstream bytes;
-        bytes << in.rdbuf();
-        return bytes.str();
-    }
-
-    void Put(const std::string& name, const std::string& bytes) {
-        std::ofstream(dir_ / name, std::ios::binary) << bytes;
-    }
+    void Put(const std::string& name, const std::string& bytes) { ::test::WriteFile(dir_ / name, bytes); }
 
     const TempFolder dir_ = ::test::NewTempFolder("kalimor-sounds-");
 };

@@ -15,9 +15,6 @@ std::filesystem::path AssetsDir();
 // assets/levels.json through game::LoadCatalogueFile; nullopt with the loader's line in *error.
 std::optional<game::Catalogue> ShippedCatalogue(std::string* error);
 
-// The whole file, or nullopt when it cannot be read.
-std::optional<std::string> ReadText(const std::filesystem::path& file);
-
 // The lines of a text file without their line ends, leaving out blank lines and lines that start with '#'.
 std::vector<std::string> ReadListLines(const std::filesystem::path& file);
 

@@ -1,4 +1,4 @@
-#include "content_files.h"
+#include "tests/content/ContentFiles.h"
 
 #include <algorithm>
 #include <fstream>
@@ -10,14 +10,6 @@ std::filesystem::path AssetsDir() { return std::filesystem::path(KALIMOR_TEST_DA
 
 std::optional<game::Catalogue> ShippedCatalogue(std::string* error) {
     return game::LoadCatalogueFile(AssetsDir() / "levels.json", "assets/levels.json", error);
-}
-
-std::optional<std::string> ReadText(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
 }
 
 std::vector<std::string> ReadListLines(const std::filesystem::path& file) {
