@@ -5,7 +5,7 @@
 // (Do and Play: JSON lines through one driver session of this runtime).
 //
 //   test::GameRuntime game;                          // throws, with the reason, when the runtime cannot start
-//   game.Do({{"do", "boot"}, {"scene", 1}});
+//   game.Boot();                                     // or game.Do({{"do", "boot"}, {"scene", 1}})
 //   game.Tap(*game.Find("/Canvas/MainMenu/PlayButton"));
 //   game.Frames(40);
 //   game.drawn().Find("/Canvas/Gameplay/HUD/Coins/CoinsText", engine::DrawItem::Kind::Text);
@@ -55,6 +55,12 @@ public:
     // What the last drawn frame drew, in draw order.
     const engine::RecordingRenderer& drawn() { return backend().renderer(); }
     const std::filesystem::path& dataDir() const { return data_.path(); }
+
+    // Boots the request's scene (the game scene by default); throws with the reason when it cannot load.
+    void Boot(const app::BootRequest& request = {}) {
+        std::string error;
+        if (!runtime_->Boot(request, &error)) throw std::runtime_error("the scene did not boot: " + error);
+    }
 
     // Frames as a front end runs them: the clock moves, then the host drains the input and runs one frame.
     void Frames(int n, double seconds = 1.0 / 60) {

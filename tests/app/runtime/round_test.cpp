@@ -50,9 +50,8 @@ BootRequest SixPlayed() {
 class RoundThroughTheSeam : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string error;
         game_.engine().log().StartCapture();
-        ASSERT_TRUE(game_.runtime().Boot(SixPlayed(), &error)) << error;
+        game_.Boot(SixPlayed());
     }
 
     bool Wide() { return game::GameManager::Static(game_.engine()).IsWideScreen; }
