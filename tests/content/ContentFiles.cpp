@@ -6,10 +6,8 @@
 
 namespace content {
 
-std::filesystem::path AssetsDir() { return std::filesystem::path(KALIMOR_TEST_DATA) / ".." / "assets"; }
-
 std::optional<game::Catalogue> ShippedCatalogue(std::string* error) {
-    return game::LoadCatalogueFile(AssetsDir() / "levels.json", "assets/levels.json", error);
+    return game::LoadCatalogueFile(::test::ShippedAssets() / "levels.json", "assets/levels.json", error);
 }
 
 std::vector<std::string> ReadListLines(const std::filesystem::path& file) {

@@ -127,7 +127,7 @@ TEST(CldrNames, EveryAnswerMatchesItsEmojiOrIsAListedException) {
 
     const auto levels = ShippedCatalogue(&error);
     ASSERT_TRUE(levels) << error;
-    const auto sourcesText = ::test::ReadFile(AssetsDir() / "pictures" / "sources.json");
+    const auto sourcesText = ::test::ReadFile(::test::ShippedAssets() / "pictures" / "sources.json");
     ASSERT_TRUE(sourcesText);
     const nlohmann::json sources = nlohmann::json::parse(*sourcesText);
 

@@ -16,7 +16,7 @@
 namespace content {
 namespace {
 
-const std::filesystem::path kSounds = AssetsDir() / "sounds";
+const std::filesystem::path kSounds = ::test::ShippedAssets() / "sounds";
 
 TEST(SoundFiles, EachIsASmallOggVorbisClipOfTheRightLength) {
     const std::vector<std::string> sounds = FileStems(kSounds, ".ogg");
@@ -57,8 +57,8 @@ void CollectClipNames(const nlohmann::json& value, std::vector<std::string>* nam
 TEST(SoundFiles, EveryClipTheScenesNameResolves) {
     const engine::AudioClipLibrary clips(kSounds, "assets/sounds");
     EXPECT_THAT(clips.problems(), ::testing::IsEmpty());
-    for (const std::string& scene : FileStems(AssetsDir() / "scenes", ".json")) {
-        const auto text = ::test::ReadFile(AssetsDir() / "scenes" / (scene + ".json"));
+    for (const std::string& scene : FileStems(::test::ShippedAssets() / "scenes", ".json")) {
+        const auto text = ::test::ReadFile(::test::ShippedAssets() / "scenes" / (scene + ".json"));
         ASSERT_TRUE(text) << scene;
         std::vector<std::string> names;
         CollectClipNames(nlohmann::json::parse(*text), &names);

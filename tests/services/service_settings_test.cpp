@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "services/ServiceSettings.h"
+#include "tests/support/ShippedAssets.h"
 #include "tests/support/TempFolder.h"
 
 namespace services {
@@ -69,7 +70,7 @@ protected:
 
 TEST_F(ServiceSettingsFiles, TheShippedFileIsValidAndAnAbsentOverrideIsNoError) {
     std::string error;
-    const auto settings = ServiceSettings::Load(std::string(KALIMOR_TEST_DATA) + "/../assets/config/settings.json",
+    const auto settings = ServiceSettings::Load(::test::ShippedAssets() / "config" / "settings.json",
                                                 dir_ / "settings.json", &error);
     ASSERT_TRUE(settings) << error;
     EXPECT_EQ(settings->leaderboard.boards.count("levels"), 1u);

@@ -11,6 +11,7 @@
 
 #include "engine/resources/AssetStore.h"
 #include "tests/support/FileText.h"
+#include "tests/support/ShippedAssets.h"
 #include "tests/support/TempFolder.h"
 
 namespace engine {
@@ -120,7 +121,7 @@ TEST_F(AssetStoreTest, FontsGoByFileNameAndTheRegularStyleByItsFamilyTheGamesOwn
 }
 
 TEST(AssetStore, TheShippedAssetsAndTheSystemsNotoFontsAreFound) {
-    const AssetStore store(std::string(KALIMOR_TEST_DATA) + "/../assets", {"/usr/share/fonts/truetype/noto"}, nullptr);
+    const AssetStore store(::test::ShippedAssets(), {"/usr/share/fonts/truetype/noto"}, nullptr);
     // The label's default font, and the one the desktop draws titles with.
     EXPECT_NE(store.FindFont("NotoSansArabic"), nullptr);
     EXPECT_NE(store.FindFont("NotoNaskhArabic-Bold"), nullptr);

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/log/Log.h"
+#include "tests/support/ShippedAssets.h"
 
 namespace game {
 namespace {
@@ -14,7 +15,7 @@ namespace {
 using ::testing::HasSubstr;
 using ::testing::StartsWith;
 
-const std::string kShipped = std::string(KALIMOR_TEST_DATA) + "/../assets/levels.json";
+const std::filesystem::path kShipped = ::test::ShippedAssets() / "levels.json";
 
 TEST(ShippedCatalogue, LoadsAndEveryEntryIsARealPuzzle) {
     std::string error;

@@ -38,11 +38,11 @@
 #include "game/ui/GameManager.h"
 #include "game/ui/UIManager.h"
 #include "game/ui/UiTypes.h"
+#include "tests/support/ShippedAssets.h"
 #include "tests/support/TempFolder.h"
 
 namespace game::test {
 
-inline std::string AssetsDir() { return std::string(KALIMOR_TEST_DATA) + "/../assets"; }
 
 // Runs a test's code at the draw point of each frame, where the player sees the frame.
 class DrawPoint final : public engine::Renderer {
@@ -228,7 +228,7 @@ protected:
     // Declared in the order they must be made; destroyed the other way round (the registry outlives the engine).
     const engine::TempFolder dir_ = ::test::NewTempFolder("kalimor-ui-");
     engine::Registry registry_;
-    engine::AnimatorControllerLibrary library_{AssetsDir() + "/animators", "assets/animators", nullptr};
+    engine::AnimatorControllerLibrary library_{::test::ShippedAssets() / "animators", "assets/animators", nullptr};
     std::unique_ptr<engine::PreferenceStore> store_;
     engine::HeadlessBackend backend_;
     DrawPoint drawPoint_;
