@@ -1,19 +1,17 @@
 // One headless frame of the shipped game scene in the middle of a round, with the countdown running, against the
 // engine's frame over 1000 idle components (frame_bench.cpp). The runtime, the scene and the round are set up once,
-// through the driver, exactly as a scenario plays them.
+// through the driver, exactly as a scenario plays them, on the runtime the app tests play.
 #include <benchmark/benchmark.h>
 
-#include <optional>
-#include <sstream>
+#include <exception>
+#include <memory>
 #include <string>
 
 #include <nlohmann/json.hpp>
 
-#include "app/runtime/Runtime.h"
-#include "app/driver/Session.h"
-#include "app/driver/TempDir.h"
 #include "game/puzzle/LevelController.h"
 #include "game/ui/GameManager.h"
+#include "tests/support/GameRuntime.h"
 
 namespace {
 
@@ -35,34 +33,40 @@ json BootCommand() {
     return {{"do", "boot"}, {"scene", 1}, {"levels", levels}, {"prefs", {{"SaveData", save.dump()}}}};
 }
 
+// The runtime, booted and tapped into a round as the driver does it; null with *error when that fails.
+std::unique_ptr<test::GameRuntime> StartRound(std::string* error) {
+    std::unique_ptr<test::GameRuntime> game;
+    try {
+        game = std::make_unique<test::GameRuntime>();
+    } catch (const std::exception& failure) {
+        *error = failure.what();
+        return nullptr;
+    }
+    for (const json& command : {BootCommand(), json{{"do", "tap"}, {"target", "/Canvas/MainMenu/PlayButton"}},
+                                json{{"do", "frames"}, {"n", 60}}}) {
+        const json reply = game->Do(command);
+        if (!reply.value("ok", false)) {
+            *error = "the round did not start: " + reply.dump();
+            return nullptr;
+        }
+    }
+    const game::LevelController* round = game::LevelController::Instance(game->engine());
+    if (!round || !round->roundInProgress() || !game::GameManager::Static(game->engine()).IsGameRunning) {
+        *error = "the round did not start";
+        return nullptr;
+    }
+    return game;
+}
+
 void BM_GameFrame(benchmark::State& state) {
     std::string error;
-    std::optional<app::TempDir> data = app::TempDir::Create("kalimor-bench-", &error);
-    if (!data) {
+    const std::unique_ptr<test::GameRuntime> game = StartRound(&error);
+    if (!game) {
         state.SkipWithError(error.c_str());
         return;
     }
-    app::RuntimeSettings settings;
-    settings.services = app::RuntimeSettings::Services::Scripted;
-    settings.dataDir = data->path();
-    settings.assetsDir = KALIMOR_SOURCE_ASSETS;
-    std::unique_ptr<app::Runtime> runtime = app::Runtime::Create(settings, &error);
-    if (!runtime) {
-        state.SkipWithError(error.c_str());
-        return;
-    }
-    std::ostringstream replies;
-    app::Session session(*runtime, replies);
-    for (const json& command : {BootCommand(), json{{"do", "tap"}, {"target", "/Canvas/MainMenu/PlayButton"}},
-                                json{{"do", "frames"}, {"n", 60}}})
-        session.HandleLine(command.dump());
-    engine::Engine& engine = runtime->engine();
+    engine::Engine& engine = game->engine();
     game::LevelController* round = game::LevelController::Instance(engine);
-    if (!round || !round->roundInProgress() || !game::GameManager::Static(engine).IsGameRunning ||
-        replies.str().find("\"ok\":false") != std::string::npos) {
-        state.SkipWithError(("the round did not start: " + replies.str()).c_str());
-        return;
-    }
 
     int64_t frames = 0;
     for (auto _ : state) {

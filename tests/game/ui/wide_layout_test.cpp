@@ -45,7 +45,7 @@ protected:
     }
     engine::RectTransform& Place(WideLayout& wide) { return *wide.object().GetComponent<engine::RectTransform>(); }
 
-    test::TempFolder folder_;
+    engine::TempFolder folder_ = test::NewTempFolder("kalimor-wide-");
     std::unique_ptr<engine::PreferenceStore> store_;
     engine::Engine engine_;
 };

@@ -5,7 +5,6 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <sndfile.h>
-#include <unistd.h>
 
 #include <cmath>
 #include <filesystem>
@@ -15,6 +14,8 @@
 #include <vector>
 
 #include "engine/audio/AudioClipLibrary.h"
+#include "tests/support/FileText.h"
+#include "tests/support/TempFolder.h"
 
 // libsndfile 1.2.0 does not free the Vorbis header it was reading when an Ogg Vorbis stream turns out damaged: a
 // few kilobytes once per damaged file, in the library. The leak checker is told of that one allocation site.
@@ -27,12 +28,6 @@ using ::testing::StartsWith;
 
 class AudioFileInfoTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        dir_ = std::filesystem::temp_directory_path() / ("kalimor-sounds-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(dir_);
-    }
-    void TearDown() override { std::filesystem::remove_all(dir_); }
-
     // A tone of `frames` frames written by libsndfile in `format`; the file's bytes.
     std::string Write(const std::string& name, int format, int rate, int channels, sf_count_t frames) {
         SF_INFO info{};
@@ -47,21 +42,12 @@ protected:
         for (size_t i = 0; i < samples.size(); ++i) samples[i] = 0.25f * std::sin(static_cast<float>(i) * 0.05f);
         EXPECT_EQ(sf_writef_float(file, samples.data(), frames), frames);
         sf_close(file);
-        return Bytes(path);
+        return ::test::ReadFile(path).value_or("");
     }
 
-    std::string Bytes(const std::filesystem::path& path) const {
-        std::ifstream in(path, std::ios::binary);
-        std::ostringstream bytes;
-        bytes << in.rdbuf();
-        return bytes.str();
-    }
+    void Put(const std::string& name, const std::string& bytes) { ::test::WriteFile(dir_ / name, bytes); }
 
-    void Put(const std::string& name, const std::string& bytes) {
-        std::ofstream(dir_ / name, std::ios::binary) << bytes;
-    }
-
-    std::filesystem::path dir_;
+    const TempFolder dir_ = ::test::NewTempFolder("kalimor-sounds-");
 };
 
 TEST_F(AudioFileInfoTest, ReadsTheFactsOfEachKindOfSound) {
@@ -132,7 +118,7 @@ TEST_F(AudioFileInfoTest, TheClipLibraryNamesClipsByFileAndLeavesOutFilesItCanno
     Write("win.ogg", SF_FORMAT_OGG | SF_FORMAT_VORBIS, 44100, 2, 88200);
     Put("broken.ogg", "OggS garbage");
     Put("notes.txt", "not a sound");
-    AudioClipLibrary clips(dir_, "assets/sounds");
+    AudioClipLibrary clips(dir_.path(), "assets/sounds");
 
     EXPECT_EQ(clips.Names(), (std::vector<std::string>{"click", "win"}));
     ASSERT_EQ(clips.problems().size(), 1u);

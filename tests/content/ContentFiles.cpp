@@ -1,4 +1,4 @@
-#include "content_files.h"
+#include "tests/content/ContentFiles.h"
 
 #include <algorithm>
 #include <fstream>
@@ -6,18 +6,8 @@
 
 namespace content {
 
-std::filesystem::path AssetsDir() { return std::filesystem::path(KALIMOR_TEST_DATA) / ".." / "assets"; }
-
 std::optional<game::Catalogue> ShippedCatalogue(std::string* error) {
-    return game::LoadCatalogueFile(AssetsDir() / "levels.json", "assets/levels.json", error);
-}
-
-std::optional<std::string> ReadText(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
+    return game::LoadCatalogueFile(::test::ShippedAssets() / "levels.json", "assets/levels.json", error);
 }
 
 std::vector<std::string> ReadListLines(const std::filesystem::path& file) {

@@ -7,7 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "services/analytics/JsonLinesAnalytics.h"
-#include "tests/services/ServicesTestDir.h"
+#include "tests/support/TempFolder.h"
 
 namespace services {
 namespace {
@@ -15,8 +15,9 @@ namespace {
 using nlohmann::json;
 using ::testing::HasSubstr;
 
-class JsonLinesAnalyticsTest : public test::ServicesTestDir {
+class JsonLinesAnalyticsTest : public ::testing::Test {
 protected:
+    const engine::TempFolder dir_ = ::test::NewTempFolder("kalimor-services-");
     std::vector<json> Lines() const {
         std::ifstream in(dir_ / "events.jsonl");
         std::vector<json> lines;

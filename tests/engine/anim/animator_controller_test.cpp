@@ -3,11 +3,10 @@
 #include <filesystem>
 #include <fstream>
 
-#include <unistd.h>
-
 #include <gtest/gtest.h>
 
 #include "tests/engine/anim/AnimTestSupport.h"
+#include "tests/support/TempFolder.h"
 
 namespace engine::test {
 namespace {
@@ -112,13 +111,12 @@ TEST_F(AnimatorControllerTest, BadControllersAreRefusedWithTheirEntryNamed) {
 }
 
 TEST_F(AnimatorControllerTest, TheLibraryNamesBadFilesAndKeepsTheGoodOnes) {
-    const std::filesystem::path dir = std::filesystem::temp_directory_path() / ("kalimor-anim-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir);
+    const TempFolder dir = ::test::NewTempFolder("kalimor-anim-");
     auto write = [&](const char* name, const char* text) { std::ofstream(dir / name) << text; };
     write("good.json", R"({"states": [{"name": "A"}]})");
     write("broken.json", R"({"states": [{"name": "A"})");
     write("wrong.json", R"({"states": [{"name": "A", "duration": "long"}]})");
-    AnimatorControllerLibrary folder(dir, "assets/animators", calls);
+    AnimatorControllerLibrary folder(dir.path(), "assets/animators", calls);
 
     const std::vector<std::string> problems = folder.LoadAll();
     ASSERT_EQ(problems.size(), 2u);
@@ -134,7 +132,6 @@ TEST_F(AnimatorControllerTest, TheLibraryNamesBadFilesAndKeepsTheGoodOnes) {
     EXPECT_EQ(error, "no animator controller \"missing\" (assets/animators/missing.json does not exist)");
     EXPECT_FALSE(folder.Find("../animators/good", &error));
     EXPECT_EQ(error, "\"../animators/good\" is not an animator controller name");
-    std::filesystem::remove_all(dir);
 }
 
 }  // namespace

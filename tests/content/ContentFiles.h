@@ -1,22 +1,18 @@
 #pragma once
-// The shipped content as the content tests read it: where assets/ is, the catalogue read through the game's own
-// loader, and small file helpers. Each call reads the files afresh.
+// The shipped content as the content tests read it (assets/ is test::ShippedAssets()): the catalogue read through the
+// game's own loader, and the lines of a list file. Each call reads the files afresh.
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "game/puzzle/CatalogueLoader.h"
+#include "tests/support/ShippedAssets.h"
 
 namespace content {
 
-std::filesystem::path AssetsDir();
-
 // assets/levels.json through game::LoadCatalogueFile; nullopt with the loader's line in *error.
 std::optional<game::Catalogue> ShippedCatalogue(std::string* error);
-
-// The whole file, or nullopt when it cannot be read.
-std::optional<std::string> ReadText(const std::filesystem::path& file);
 
 // The lines of a text file without their line ends, leaving out blank lines and lines that start with '#'.
 std::vector<std::string> ReadListLines(const std::filesystem::path& file);

@@ -3,15 +3,16 @@
 
 #include "engine/store/PreferenceStore.h"
 #include "services/leaderboard/StoreLeaderboard.h"
-#include "tests/services/ServicesTestDir.h"
+#include "tests/support/TempFolder.h"
 
 namespace services {
 namespace {
 
 using ::testing::HasSubstr;
 
-class StoreLeaderboardTest : public test::ServicesTestDir {
+class StoreLeaderboardTest : public ::testing::Test {
 protected:
+    const engine::TempFolder dir_ = ::test::NewTempFolder("kalimor-services-");
     std::unique_ptr<engine::PreferenceStore> Open() {
         std::string error;
         auto store = engine::PreferenceStore::Open(dir_ / "prefs.sqlite", &error);
