@@ -143,6 +143,17 @@ const KnownOption kOptions[] = {
          p.options.height = h;
          return true;
      }},
+    {"--frames",
+     [](Parser& p, std::string_view n, std::optional<std::string_view> v) {
+         std::string_view text;
+         if (!p.Value(n, v, text)) return false;
+         int64_t frames = 0;
+         const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), frames);
+         if (ec != std::errc() || end != text.data() + text.size() || frames < 1)
+             return p.Fail("--frames needs a whole number of frames, 1 or more, not \"" + std::string(text) + "\"");
+         p.options.quitAfterFrames = frames;
+         return true;
+     }},
     {"--scene-dir",
      [](Parser& p, std::string_view n, std::optional<std::string_view> v) {
          std::string_view text;
@@ -188,6 +199,7 @@ std::string HelpText() {
            "  --windowed          open in a window (the default)\n"
            "  --fullscreen        open filling the screen\n"
            "  --size WxH          the window's size in pixels (default: the portrait layout fitted to the display)\n"
+           "  --frames N          quit after N frames (for measuring start-up and smoke tests)\n"
            "  --headless          play a scripted session without a window or audio device: JSON Lines commands in,\n"
            "                      one JSON reply per command out (the scenario driver)\n"
            "  --script FILE|-     the session's commands, from FILE or standard input (default: -)\n"

@@ -22,6 +22,7 @@ struct Options {
     bool render = false;                           // draw every frame offscreen (needs the SDL renderer)
     bool fullscreen = false;                       // the window fills the screen (--fullscreen; --windowed: not)
     int width = 0, height = 0;                     // the window's size (--size WxH); 0: fitted to the display
+    int64_t quitAfterFrames = 0;                   // the window quits after this many frames (--frames N); 0: never
 };
 
 struct ParsedOptions {

@@ -1,5 +1,6 @@
 #include "app/desktop/DesktopGame.h"
 
+#include <chrono>
 #include <ostream>
 #include <random>
 #include <string>
@@ -32,8 +33,15 @@ constexpr float kSliver = 64;
 class Desktop {
 public:
     Desktop(Runtime& runtime, engine::sdl::SdlWindow& window, engine::sdl::SdlInput& input,
-            engine::SteadyTimeSource& time, engine::sdl::SdlRenderer& renderer)
-        : runtime_(runtime), window_(window), input_(input), time_(time), renderer_(renderer) {}
+            engine::SteadyTimeSource& time, engine::sdl::SdlRenderer& renderer, int64_t quitAfterFrames,
+            std::chrono::steady_clock::time_point started)
+        : runtime_(runtime),
+          window_(window),
+          input_(input),
+          time_(time),
+          renderer_(renderer),
+          quitAfterFrames_(quitAfterFrames),
+          started_(started) {}
 
     void Run() {
         engine::Engine& engine = runtime_.engine();
@@ -55,6 +63,13 @@ public:
             if (input_.TakeExposed()) renderer_.Invalidate();
             SaySliver(host.screen().size());
             host.RunFrame();
+            if (renderer_.framesDrawn() == 1 && !saidFirst_) {
+                saidFirst_ = true;
+                const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
+                    std::chrono::steady_clock::now() - started_);
+                engine.log().Info("window: first frame drawn " + std::to_string(ms.count()) + " ms after start");
+            }
+            if (quitAfterFrames_ > 0 && engine.clock().frameCount >= quitAfterFrames_) engine.RequestQuit();
             if (Quitting()) break;
             if (host.input().KeyWentDown(engine::Key::F11)) window_.SetFullscreen(!window_.fullscreen());
             const int target = engine.clock().targetFrameRate;
@@ -89,13 +104,17 @@ private:
     engine::sdl::SdlInput& input_;
     engine::SteadyTimeSource& time_;
     engine::sdl::SdlRenderer& renderer_;
+    int64_t quitAfterFrames_;
+    std::chrono::steady_clock::time_point started_;
     engine::sdl::FramePacer pacer_;
     bool sliver_ = false;
+    bool saidFirst_ = false;
 };
 
 }  // namespace
 
 int RunWindow(const Options& options, std::ostream& err, const MainHooks& hooks) {
+    const auto started = std::chrono::steady_clock::now();
     std::string error;
     const std::optional<fs::path> assets = FindAssets(options.assets, &error);
     if (!assets) {
@@ -171,7 +190,7 @@ int RunWindow(const Options& options, std::ostream& err, const MainHooks& hooks)
         runtime->host().SetRenderer(nullptr);
         return kFault;
     }
-    Desktop(*runtime, *window, input, time, renderer).Run();
+    Desktop(*runtime, *window, input, time, renderer, options.quitAfterFrames, started).Run();
     runtime->host().SetRenderer(nullptr);
     live = nullptr;
     return kDone;

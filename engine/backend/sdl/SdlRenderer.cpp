@@ -167,14 +167,21 @@ void SdlRenderer::DrawImage(const DrawItem& item, float unit) {
         if (clip) SDL_RenderSetClipRect(renderer_, nullptr);
         return;
     }
-    if (fill >= 1) {
-        Copy(texture, SDL_FRect{0, 0, tw, th}, rect, p);
-    } else if (horizontal) {
-        Copy(texture, SDL_FRect{0, 0, tw * fill, th}, SDL_FRect{rect.x, rect.y, rect.w * fill, rect.h}, p);
-    } else {
-        Copy(texture, SDL_FRect{0, th * (1 - fill), tw, th * fill},
-             SDL_FRect{rect.x, rect.y + rect.h * (1 - fill), rect.w, rect.h * fill}, p);
+    const SDL_FRect src = fill >= 1   ? SDL_FRect{0, 0, tw, th}
+                          : horizontal ? SDL_FRect{0, 0, tw * fill, th}
+                                       : SDL_FRect{0, th * (1 - fill), tw, th * fill};
+    const SDL_FRect dst = fill >= 1   ? rect
+                          : horizontal ? SDL_FRect{rect.x, rect.y, rect.w * fill, rect.h}
+                                       : SDL_FRect{rect.x, rect.y + rect.h * (1 - fill), rect.w, rect.h * fill};
+    if (texture.texture == sprites_.White().texture && p.rotation == 0) {
+        // A plain rectangle is filled, not stretched from a texel, and an opaque one is not blended: the software
+        // renderer fills far faster than it blends.
+        SDL_SetRenderDrawBlendMode(renderer_, tint.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+        SDL_SetRenderDrawColor(renderer_, tint.r, tint.g, tint.b, tint.a);
+        SDL_RenderFillRectF(renderer_, &dst);
+        return;
     }
+    Copy(texture, src, dst, p);
 }
 
 void SdlRenderer::DrawSliced(const SpriteTextures::Texture& texture, const std::array<float, 4>& border,
