@@ -10,10 +10,10 @@
 #include <nlohmann/json.hpp>
 
 #include "app/driver/Session.h"
-#include "app/driver/TempDir.h"
 #include "app/runtime/Runtime.h"
 #include "bench/desktop/MinimalRound.h"
 #include "engine/backend/sdl/OffscreenCanvas.h"
+#include "engine/platform/TempFolder.h"
 #include "game/puzzle/LevelController.h"
 
 namespace {
@@ -53,7 +53,7 @@ BENCHMARK(BM_MinimalRoundFrame)->Unit(benchmark::kMillisecond);
 
 void BM_DesktopRoundFrame(benchmark::State& state) {
     std::string error;
-    std::optional<app::TempDir> data = app::TempDir::Create("kalimor-bench-", &error);
+    std::optional<engine::TempFolder> data = engine::TempFolder::Create("kalimor-bench-", &error);
     if (!data) {
         state.SkipWithError(error.c_str());
         return;
