@@ -1,5 +1,7 @@
 #include "bench/BenchRound.h"
 
+#include <exception>
+
 #include <nlohmann/json.hpp>
 
 #include "game/ui/GameManager.h"
@@ -25,16 +27,13 @@ json BootCommand(const std::string& picture, int width, int height) {
 
 }  // namespace
 
-BenchRuntime MakeBenchRuntime(std::string* error) {
-    BenchRuntime made;
-    made.data = app::TempDir::Create("kalimor-bench-", error);
-    if (!made.data) return made;
-    app::RuntimeSettings settings;
-    settings.services = app::RuntimeSettings::Services::Scripted;
-    settings.dataDir = made.data->path();
-    settings.assetsDir = KALIMOR_SOURCE_ASSETS;
-    made.runtime = app::Runtime::Create(settings, error);
-    return made;
+std::unique_ptr<test::GameRuntime> MakeBenchRuntime(std::string* error) {
+    try {
+        return std::make_unique<test::GameRuntime>();
+    } catch (const std::exception& failure) {
+        *error = failure.what();
+        return nullptr;
+    }
 }
 
 game::LevelController* PlayIntoRound(app::Session& session, const std::ostringstream& replies, app::Runtime& runtime,

@@ -4,22 +4,20 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
+#include <optional>
 #include <string>
 
 #include "engine/json/ParseJson.h"
 #include "game/puzzle/CatalogueLoader.h"
+#include "tests/support/FileText.h"
 
 namespace {
 
 // The shipped catalogue's entries repeated until there are `entries` of them.
 std::string CatalogueText(int64_t entries) {
-    std::ifstream in(std::filesystem::path(KALIMOR_SOURCE_ASSETS) / "levels.json", std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
+    const std::string text = test::ReadFile(std::filesystem::path(KALIMOR_SOURCE_ASSETS) / "levels.json").value_or("");
     std::string error;
-    const std::optional<nlohmann::json> shipped = engine::ParseJson(text.str(), engine::kDefaultJsonDepth, &error);
+    const std::optional<nlohmann::json> shipped = engine::ParseJson(text, engine::kDefaultJsonDepth, &error);
     if (!shipped || !shipped->is_array() || shipped->empty()) return "[]";
     nlohmann::json out = nlohmann::json::array();
     for (int64_t i = 0; i < entries; ++i) out.push_back((*shipped)[static_cast<size_t>(i) % shipped->size()]);

@@ -31,12 +31,12 @@ BENCHMARK(BM_MinimalRoundFrame)->Unit(benchmark::kMillisecond);
 
 void BM_DesktopRoundFrame(benchmark::State& state) {
     std::string error;
-    bench::BenchRuntime made = bench::MakeBenchRuntime(&error);
-    if (!made.runtime) {
+    const std::unique_ptr<test::GameRuntime> played = bench::MakeBenchRuntime(&error);
+    if (!played) {
         state.SkipWithError(error.c_str());
         return;
     }
-    app::Runtime* runtime = made.runtime.get();
+    app::Runtime* runtime = &played->runtime();
     engine::sdl::OffscreenCanvas canvas(runtime->resources(), nullptr);
     std::ostringstream replies;
     app::Session session(*runtime, replies, &canvas);

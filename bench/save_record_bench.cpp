@@ -10,9 +10,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/driver/TempDir.h"
 #include "engine/core/Engine.h"
 #include "engine/json/RecordJson.h"
+#include "engine/platform/TempFolder.h"
 #include "engine/store/PreferenceStore.h"
 #include "game/GameServices.h"
 #include "game/puzzle/CatalogueLoader.h"
@@ -23,13 +23,20 @@ namespace {
 
 using nlohmann::json;
 
-// The shortest entry a catalogue can hold, and so the most entries (and progress records) the loader's size cap
-// allows: "[" entry ("," entry)* "]".
-constexpr std::string_view kShortestEntry = R"({"correctName":"ب","level":0})";
+// The shortest entry a catalogue can hold (every required field at its shortest; a Latin letter is a key like the
+// others), and so the most entries (and progress records) the loader's size cap allows: "[" entry ("," entry)* "]".
+constexpr std::string_view kShortestEntry = R"({"spriteName":"a","correctName":"a","level":0})";
 constexpr int64_t kLargestCatalogue = (game::kMaxCatalogueBytes - 1) / (kShortestEntry.size() + 1);
 
-// The sizes measured: a long-played catalogue, ten times that, and the largest one.
-void Sizes(benchmark::internal::Benchmark* b) { b->Arg(10000)->Arg(100000)->Arg(kLargestCatalogue); }
+// The sizes measured: a long-played catalogue and the largest one.
+void Sizes(benchmark::internal::Benchmark* b) { b->Arg(10000)->Arg(kLargestCatalogue); }
+
+// Empty when the loader still takes the shortest entry, else why not: the largest size is only right while it does.
+std::string ShortestEntryRefused() {
+    std::string error;
+    if (game::LoadCatalogueText("[" + std::string(kShortestEntry) + "]", "the shortest entry", &error)) return {};
+    return error;
+}
 
 // Every third puzzle lost, in the order played.
 game::SaveData Progress(int64_t entries) {
@@ -48,12 +55,12 @@ json AsJson(const game::SaveData& save) {
 
 // A store in a folder of its own; the error is set when either cannot be made.
 struct TempStore {
-    std::optional<app::TempDir> dir;
+    std::optional<engine::TempFolder> dir;
     std::unique_ptr<engine::PreferenceStore> store;
     std::string error;
 
     TempStore() {
-        dir = app::TempDir::Create("kalimor-bench-", &error);
+        dir = engine::TempFolder::Create("kalimor-bench-", &error);
         if (dir) store = engine::PreferenceStore::Open(dir->path() / "prefs.sqlite", &error);
     }
 };
@@ -61,6 +68,10 @@ struct TempStore {
 // Saves after each change `play` makes to the record, as at every real save moment after play.
 template <class Play>
 void SaveAfterEach(benchmark::State& state, Play play) {
+    if (const std::string refused = ShortestEntryRefused(); !refused.empty()) {
+        state.SkipWithError(refused.c_str());
+        return;
+    }
     TempStore temp;
     if (!temp.store) {
         state.SkipWithError(temp.error.c_str());

@@ -44,6 +44,8 @@
 #include <thread>
 #include <vector>
 
+#include "engine/platform/TempFolder.h"
+
 namespace {
 
 using nlohmann::json;
@@ -320,25 +322,6 @@ bool EndsSession(const Command& command, const json& reply) {
     return parsed.is_object() && parsed.value("do", json()) == "quit";
 }
 
-// The folder a multi-session script's sessions share, removed when the run is over.
-class TempFolder {
-public:
-    TempFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "kalimor-scenario-XXXXXX").string();
-        if (mkdtemp(pattern.data())) path_ = pattern;
-    }
-    ~TempFolder() {
-        std::error_code ec;
-        if (!path_.empty()) std::filesystem::remove_all(path_, ec);
-    }
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-    const std::filesystem::path& path() const { return path_; }
-
-private:
-    std::filesystem::path path_;
-};
-
 // Runs one session's driver and checks its replies; returns how many replies it checked.
 size_t PlaySession(const Session& session, const std::vector<std::string>& args, bool viaStdin, Failures& failures) {
     const Run run = Execute(args, viaStdin ? &session.text : nullptr);
@@ -446,11 +429,13 @@ int main(int argc, char** argv) {
 
     std::vector<std::string> args = {script.probe ? argv[3] : argv[1], "--headless"};
     args.insert(args.end(), script.extraArgs.begin(), script.extraArgs.end());
-    std::optional<TempFolder> shared;
+    // The folder a multi-session script's sessions share, removed when the run is over.
+    std::optional<engine::TempFolder> shared;
     if (script.sharedData) {
-        shared.emplace();
-        if (shared->path().empty()) {
-            failures.Add(0, std::string("cannot make a folder for the sessions' data: ") + std::strerror(errno));
+        std::string error;
+        shared = engine::TempFolder::Create("kalimor-scenario-", &error);
+        if (!shared) {
+            failures.Add(0, "cannot make a folder for the sessions' data: " + error);
             return 1;
         }
         args.insert(args.end(), {"--data-dir", (shared->path() / "data").string()});

@@ -12,12 +12,12 @@
 #include "app/cli/ExitStatus.h"
 #include "app/cli/Options.h"
 #include "app/desktop/DesktopGame.h"
+#include "app/driver/Session.h"
 #include "app/runtime/AssetsFolder.h"
 #include "app/runtime/DataFolder.h"
 #include "app/runtime/Runtime.h"
-#include "app/driver/Session.h"
-#include "app/driver/TempDir.h"
 #include "engine/backend/sdl/OffscreenCanvas.h"
+#include "engine/platform/TempFolder.h"
 
 namespace app {
 
@@ -52,7 +52,7 @@ int RunHeadless(const Options& options, std::ostream& out, std::ostream& err, co
     }
 
     // The temporary data folder is declared before the runtime, so the store is closed before its folder goes.
-    std::optional<TempDir> temporary;
+    std::optional<engine::TempFolder> temporary;
     fs::path dataDir;
     if (options.dataDir && !PrepareDataFolder(*options.dataDir, &error)) {
         err << "kalimor: " << error << "\n";
@@ -61,7 +61,7 @@ int RunHeadless(const Options& options, std::ostream& out, std::ostream& err, co
     if (options.dataDir) {
         dataDir = *options.dataDir;
     } else {
-        temporary = TempDir::Create("kalimor-", &error);
+        temporary = engine::TempFolder::Create("kalimor-", &error);
         if (!temporary) {
             err << "kalimor: " << error << "\n";
             return kFault;

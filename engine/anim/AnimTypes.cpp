@@ -44,6 +44,7 @@ void RegisterAnimTypes(Registry& registry, AnimatorControllerLibrary& controller
         .Property("parameters", [](const Animator& a) { return a.ParametersJson(); })
         .Property("normalizedTime", [](const Animator& a) { return a.CurrentStateNormalizedTime(); })
         .Field("speed", &Animator::speed)
+        .Field("restartOnActivate", &Animator::restartOnActivate)
         .Operation("SetTrigger", [](Animator& a, std::string name) {
             Require(a, name, ParameterKind::Trigger);
             a.SetTrigger(name);

@@ -51,15 +51,26 @@ std::string Animator::Where() const {
 void Animator::SetController(std::shared_ptr<const AnimatorController> controller) {
     controller_ = std::move(controller);
     binding_.reset();
-    values_.clear();
     state_ = -1;
     time_ = 0;
     ++generation_;
     UpdateMoving();
+    Restart();
+}
+
+void Animator::Restart() {
+    values_.clear();
     if (!controller_) return;
     for (const AnimatorParameter& p : controller_->parameters())
         values_.push_back(p.kind == ParameterKind::Bool && p.defaultValue ? 1 : 0);
     EnterState(controller_->defaultState(), 0);
+}
+
+void Animator::OnActivated() {
+    if (!restartOnActivate || !controller_) return;
+    Restart();
+    // The first pose now, so the frame that shows the object already shows it where its entrance begins.
+    Advance(0);
 }
 
 // --- parameters --------------------------------------------------------------------------------------------------

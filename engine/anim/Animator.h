@@ -34,6 +34,10 @@ public:
     static constexpr int kMaxPassesPerFrame = 8;
 
     float speed = 1;  // multiplies the frame time; 0 holds the state where it is
+    // Each time the animator becomes active again (its object shown, or the animator enabled), the parameters go to
+    // their defaults and the default state starts over, its first pose written at once: a popup that plays its
+    // entrance every time it opens. Off, the animator carries on from where it was frozen.
+    bool restartOnActivate = false;
 
     const std::shared_ptr<const AnimatorController>& controller() const { return controller_; }
     // Parameters go to their defaults and the default state starts from its beginning. Tracks and direct calls bind
@@ -68,6 +72,7 @@ public:
     void Advance(double seconds);
 
 protected:
+    void OnActivated() override;
     void OnFrame() override;
 
 private:
@@ -86,6 +91,7 @@ private:
         std::vector<std::vector<BoundCall>> calls;    // per state, per event: the direct call (empty when none)
     };
 
+    void Restart();  // parameters to their defaults, the default state from its start
     void Bind();
     double NormalizedTime() const;
     // It moves while its clip plays (a looping one, or one short of its end), a fresh entry waits for its first

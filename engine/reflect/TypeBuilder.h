@@ -55,6 +55,11 @@ struct EngineOwner {
     static Engine* From(void* self) { return static_cast<Engine*>(self); }
     static Engine* From(const void* self) { return static_cast<Engine*>(const_cast<void*>(self)); }
 };
+// The state struct S each engine keeps (Engine::Shared<S>()): the owner of the static fields in it.
+template <class S>
+struct SharedStateOwner {
+    static S* From(const void* self) { return &EngineOwner::From(self)->template Shared<S>(); }
+};
 // Static members that need nothing.
 struct NoOwner {};
 
@@ -368,33 +373,11 @@ FieldInfo MakeStaticProperty(std::string name, Get get, Set set, TypeSlots& slot
         return MakeProperty<NoOwner>(std::move(name), std::move(get), std::move(set), slots);
 }
 
-// A static field: a member of the state struct S each engine keeps (Engine::Shared<S>()).
+// A static field: a member of the state struct S each engine keeps.
 template <class S, class M>
 FieldInfo MakeStaticField(std::string name, M S::*member, TypeSlots& slots) {
-    using Value = std::remove_const_t<M>;
-    Codec<Value> codec(slots);
-    FieldInfo f;
-    f.name = std::move(name);
+    FieldInfo f = MakeDataField<SharedStateOwner<S>>(std::move(name), member, slots);
     f.isStatic = true;
-    f.readOnly = std::is_const_v<M>;
-    f.get = [member, codec](const void* self) { return codec.Write(EngineOwner::From(self)->template Shared<S>().*member); };
-    if constexpr (std::is_const_v<M>) {
-        f.set = [](void*, const nlohmann::json&, const ConvertContext&, ConvertError& error) {
-            return error.Fail("is read-only");
-        };
-    } else {
-        f.set = [member, codec](void* self, const nlohmann::json& value, const ConvertContext& ctx, ConvertError& error) {
-            if (ctx.checking() || !self) {
-                Value scratch{};
-                return codec.Read(value, scratch, ctx, error);
-            }
-            M& field = EngineOwner::From(self)->template Shared<S>().*member;
-            Value next = field;
-            if (!codec.Read(value, next, ctx, error)) return false;
-            field = std::move(next);
-            return true;
-        };
-    }
     return f;
 }
 

@@ -29,6 +29,7 @@ void Button::OnPointerClick(const PointerClick&) { Click(); }
 void Button::Register(Registry& registry) {
     registry.Add<Button>()
         .Field("interactable", &Button::interactable)
+        .Field("disabledAlpha", &Button::disabledAlpha)
         .Property("isInteractable", &Button::IsInteractable)
         .Operation("Click", &Button::Click)
         .Binding("onClick", &Button::AddBoundListener);

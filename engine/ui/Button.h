@@ -2,7 +2,8 @@
 // A clickable button. Its click listeners are the calls bound in the scene file ("onClick"), then those added at run
 // time to `clicked`. A click runs them only while the button is interactable: its own flag, active and enabled, and
 // no canvas group above it forbidding interaction. Code that presses a button for the player (the game emptying the
-// answer slots) runs the same listeners through RunListeners, which does not ask.
+// answer slots) runs the same listeners through RunListeners, which does not ask. While its own flag is off the
+// button and everything in it are drawn at `disabledAlpha`, so a used letter key looks used.
 #include <string_view>
 #include <vector>
 
@@ -20,6 +21,7 @@ public:
     static constexpr std::string_view kTypeName = "Button";
 
     bool interactable = true;
+    float disabledAlpha = 1;  // opacity while `interactable` is false; 1 draws it as usual
     Event<> clicked;  // listeners added at run time
 
     // The player's click: RunListeners, only while the button is interactable.

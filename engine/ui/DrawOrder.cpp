@@ -2,6 +2,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
@@ -64,6 +65,9 @@ void DrawOrder::Visit(SceneObject& object, const Layout& layout, const Layout::F
             const auto* group = static_cast<const CanvasGroup*>(c.get());
             opacity *= group->alpha();
             if (!group->blocksPointer) blocksPointer = false;
+        } else if (type == Button::kTypeName) {
+            const auto* button = static_cast<const Button*>(c.get());
+            if (!button->interactable) opacity *= button->disabledAlpha;
         }
     }
     const Layout::Frame frame = layout.ChildFrame(parent, object, rect);

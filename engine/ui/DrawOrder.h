@@ -2,10 +2,10 @@
 // The order in which the canvases are drawn, walked in one place for drawing and for hit-testing: the scene roots that
 // carry a Canvas by sort order (equal orders in scene order), each tree depth first, a parent under its children,
 // later siblings on top. Objects that are not active in the hierarchy are left out with their subtrees. Enabled canvas
-// groups multiply their opacity down the tree, and one that does not block the pointer lets it through its whole
-// subtree. Drawing reads the nodes bottom-most first, hit-testing top-most first (from the back). The enabled images
-// and texts met on the way are listed too, in draw order (an object's own in component order), so drawing need not
-// look at every component again.
+// groups multiply their opacity down the tree (so does a button that cannot be clicked, by its disabledAlpha), and one
+// that does not block the pointer lets it through its whole subtree. Drawing reads the nodes bottom-most first,
+// hit-testing top-most first (from the back). The enabled images and texts met on the way are listed too, in draw
+// order (an object's own in component order), so drawing need not look at every component again.
 //
 // The walk keeps its buffers, so walking a settled scene allocates nothing.
 #include <cstdint>

@@ -6,6 +6,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/RowLayout.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/TextInput.h"
 
@@ -20,6 +21,7 @@ void RegisterEngineTypes(Registry& registry) {
     Button::Register(registry);
     TextInput::Register(registry);
     ActiveSwitch::Register(registry);
+    RowLayout::Register(registry);
 }
 
 }  // namespace engine

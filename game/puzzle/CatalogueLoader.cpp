@@ -100,9 +100,13 @@ public:
         return false;
     }
 
+    // One line however many letters there are: a large catalogue must not flood the log.
     void Publish(engine::Log* log) const {
-        if (!log) return;
-        for (const std::string& note : notes_) log->Info(note);
+        if (!log || notes_.empty()) return;
+        std::string line = notes_.front();
+        if (notes_.size() > 1)
+            line += " (and " + std::to_string(notes_.size() - 1) + " more like it)";
+        log->Info(line);
     }
 
 private:

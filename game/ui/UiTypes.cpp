@@ -8,10 +8,13 @@
 #include "game/ui/ButtonPlaySoundOnClick.h"
 #include "game/ui/GainedMoneyCoinTextAnimationPanel.h"
 #include "game/ui/UIManager.h"
+#include "game/ui/WideLayout.h"
 
 namespace game {
 
 void RegisterUiTypes(engine::Registry& registry) {
+    WideLayout::Register(registry);
+
     registry.Add<GainedMoneyCoinTextAnimationPanel>()
         .Field("coinsHolderText", &GainedMoneyCoinTextAnimationPanel::coinsHolderText)
         .Field("coinsAmountText", &GainedMoneyCoinTextAnimationPanel::coinsAmountText)

@@ -1,24 +1,14 @@
 #include "services/analytics/JsonLinesAnalytics.h"
 
-#include <chrono>
 #include <cstdio>
-#include <ctime>
 #include <random>
 
 #include "engine/platform/Files.h"
+#include "engine/platform/WallClock.h"
 
 namespace services {
 
 namespace {
-
-std::string UtcNow() {
-    const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
-    std::tm utc{};
-    gmtime_r(&now, &utc);
-    char text[32];
-    std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%SZ", &utc);
-    return text;
-}
 
 std::string NewSessionId() {
     std::random_device device;
@@ -41,7 +31,7 @@ void JsonLinesAnalytics::ProgressionEvent(ProgressionStatus status, std::string_
 void JsonLinesAnalytics::CustomEvent(std::string_view id) { Append({{"event", "custom"}, {"id", id}}); }
 
 void JsonLinesAnalytics::Append(nlohmann::json event) {
-    event["time"] = UtcNow();
+    event["time"] = engine::UtcNow();
     event["session"] = session_;
     event["game"] = gameKey_;
     // Text that is not UTF-8 is written with replacement characters rather than losing the event.

@@ -8,7 +8,7 @@
 #include <set>
 #include <string>
 
-#include "content_files.h"
+#include "tests/content/ContentFiles.h"
 #include "engine/random/Random.h"
 #include "engine/text/Utf8.h"
 #include "game/puzzle/Alphabet.h"
@@ -54,7 +54,7 @@ TEST(ShippedContent, EveryPuzzleLoadsHasItsPictureAndFitsTheKeyboard) {
         const game::Level& level = (*levels)[i];
         SCOPED_TRACE("entry " + std::to_string(i) + " " + level.correctName);
         EXPECT_TRUE(answers.insert(level.correctName).second) << "the answer is used twice";
-        EXPECT_TRUE(std::filesystem::is_regular_file(AssetsDir() / "pictures" / (level.spriteName + ".svg")))
+        EXPECT_TRUE(std::filesystem::is_regular_file(::test::ShippedAssets() / "pictures" / (level.spriteName + ".svg")))
             << "no picture assets/pictures/" << level.spriteName << ".svg";
 
         const auto letters = level.AnswerLetters(&error);

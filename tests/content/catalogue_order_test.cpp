@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "content_files.h"
+#include "tests/content/ContentFiles.h"
 
 namespace content {
 namespace {
@@ -14,7 +14,7 @@ TEST(CatalogueOrder, EveryRecordedPositionKeepsItsPuzzleAndTheListCoversTheCatal
     std::string error;
     const auto levels = ShippedCatalogue(&error);
     ASSERT_TRUE(levels) << error;
-    const std::vector<std::string> order = ReadListLines(AssetsDir() / "levels.order.txt");
+    const std::vector<std::string> order = ReadListLines(::test::ShippedAssets() / "levels.order.txt");
     ASSERT_FALSE(order.empty()) << "assets/levels.order.txt is missing or empty";
 
     for (size_t i = 0; i < order.size(); ++i) {

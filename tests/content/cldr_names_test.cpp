@@ -18,7 +18,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "content_files.h"
+#include "tests/content/ContentFiles.h"
+#include "tests/support/FileText.h"
 #include "engine/text/Utf8.h"
 
 namespace content {
@@ -126,7 +127,7 @@ TEST(CldrNames, EveryAnswerMatchesItsEmojiOrIsAListedException) {
 
     const auto levels = ShippedCatalogue(&error);
     ASSERT_TRUE(levels) << error;
-    const auto sourcesText = ReadText(AssetsDir() / "pictures" / "sources.json");
+    const auto sourcesText = ::test::ReadFile(::test::ShippedAssets() / "pictures" / "sources.json");
     ASSERT_TRUE(sourcesText);
     const nlohmann::json sources = nlohmann::json::parse(*sourcesText);
 

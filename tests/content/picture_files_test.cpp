@@ -14,7 +14,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "content_files.h"
+#include "tests/content/ContentFiles.h"
+#include "tests/support/FileText.h"
 
 namespace content {
 namespace {
@@ -62,12 +63,12 @@ double RenderedCoverage(const std::filesystem::path& file, int size, std::string
 }
 
 TEST(PictureFiles, EveryPictureLoadsAndDrawsSomethingVisible) {
-    const std::vector<std::string> pictures = FileStems(AssetsDir() / "pictures", ".svg");
+    const std::vector<std::string> pictures = FileStems(::test::ShippedAssets() / "pictures", ".svg");
     ASSERT_FALSE(pictures.empty());
     for (const std::string& name : pictures) {
         SCOPED_TRACE(name + ".svg");
         std::string error;
-        const double coverage = RenderedCoverage(AssetsDir() / "pictures" / (name + ".svg"), 64, &error);
+        const double coverage = RenderedCoverage(::test::ShippedAssets() / "pictures" / (name + ".svg"), 64, &error);
         ASSERT_GE(coverage, 0) << error;
         // Even the thinnest picture (a needle, a paperclip) covers a few percent of its square.
         EXPECT_GT(coverage, 0.03);
@@ -82,10 +83,10 @@ TEST(PictureFiles, OnePicturePerPuzzleEachWithItsSource) {
     for (const game::Level& level : *levels) sprites.push_back(level.spriteName);
     std::sort(sprites.begin(), sprites.end());
     EXPECT_EQ(std::adjacent_find(sprites.begin(), sprites.end()), sprites.end()) << "two puzzles share a picture";
-    EXPECT_EQ(FileStems(AssetsDir() / "pictures", ".svg"), sprites)
+    EXPECT_EQ(FileStems(::test::ShippedAssets() / "pictures", ".svg"), sprites)
         << "assets/pictures/ must hold exactly the catalogue's pictures (scripts/pictures copies them)";
 
-    const auto text = ReadText(AssetsDir() / "pictures" / "sources.json");
+    const auto text = ::test::ReadFile(::test::ShippedAssets() / "pictures" / "sources.json");
     ASSERT_TRUE(text);
     const nlohmann::json sources = nlohmann::json::parse(*text);
     std::vector<std::string> recorded;
@@ -96,7 +97,7 @@ TEST(PictureFiles, OnePicturePerPuzzleEachWithItsSource) {
         EXPECT_TRUE(source.value("file", "").starts_with("@twemoji/svg@")) << sprite;
     }
     EXPECT_EQ(recorded, sprites);
-    EXPECT_TRUE(std::filesystem::is_regular_file(AssetsDir() / "CREDITS.md"));
+    EXPECT_TRUE(std::filesystem::is_regular_file(::test::ShippedAssets() / "CREDITS.md"));
 }
 
 }  // namespace

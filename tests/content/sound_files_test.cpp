@@ -8,14 +8,15 @@
 
 #include <nlohmann/json.hpp>
 
-#include "content_files.h"
+#include "tests/content/ContentFiles.h"
+#include "tests/support/FileText.h"
 #include "engine/audio/AudioClipLibrary.h"
 #include "engine/audio/AudioFileInfo.h"
 
 namespace content {
 namespace {
 
-const std::filesystem::path kSounds = AssetsDir() / "sounds";
+const std::filesystem::path kSounds = ::test::ShippedAssets() / "sounds";
 
 TEST(SoundFiles, EachIsASmallOggVorbisClipOfTheRightLength) {
     const std::vector<std::string> sounds = FileStems(kSounds, ".ogg");
@@ -56,8 +57,8 @@ void CollectClipNames(const nlohmann::json& value, std::vector<std::string>* nam
 TEST(SoundFiles, EveryClipTheScenesNameResolves) {
     const engine::AudioClipLibrary clips(kSounds, "assets/sounds");
     EXPECT_THAT(clips.problems(), ::testing::IsEmpty());
-    for (const std::string& scene : FileStems(AssetsDir() / "scenes", ".json")) {
-        const auto text = ReadText(AssetsDir() / "scenes" / (scene + ".json"));
+    for (const std::string& scene : FileStems(::test::ShippedAssets() / "scenes", ".json")) {
+        const auto text = ::test::ReadFile(::test::ShippedAssets() / "scenes" / (scene + ".json"));
         ASSERT_TRUE(text) << scene;
         std::vector<std::string> names;
         CollectClipNames(nlohmann::json::parse(*text), &names);

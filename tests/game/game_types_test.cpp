@@ -16,6 +16,7 @@
 #include "game/GameServices.h"
 #include "game/puzzle/LevelDataManager.h"
 #include "game/save/SaveDataManager.h"
+#include "tests/support/TempFolder.h"
 
 namespace game {
 namespace {
@@ -26,9 +27,6 @@ using nlohmann::json;
 class GameTypesTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "kalimor-types-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern;
         std::string error;
         store_ = engine::PreferenceStore::Open(dir_ / "prefs.sqlite", &error);
         ASSERT_NE(store_, nullptr) << error;
@@ -42,7 +40,6 @@ protected:
     void TearDown() override {
         engine_.reset();
         store_.reset();
-        fs::remove_all(dir_);
     }
 
     // Made the way the scene loader makes components: by the registry's factory, by name.
@@ -52,7 +49,7 @@ protected:
         return engine_->CreateObject(std::move(name)).AddComponent(registry_.Create(*info), info->name);
     }
 
-    fs::path dir_;
+    const engine::TempFolder dir_ = ::test::NewTempFolder("kalimor-types-");
     engine::AudioClipLibrary clips_;
     engine::Registry registry_;
     std::unique_ptr<engine::PreferenceStore> store_;

@@ -4,7 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "services/ServiceSettings.h"
-#include "tests/services/ServicesTestDir.h"
+#include "tests/support/ShippedAssets.h"
+#include "tests/support/TempFolder.h"
 
 namespace services {
 namespace {
@@ -62,11 +63,14 @@ TEST(ServiceSettings, AMissingOrWrongValueIsOneLineNamingTheFileAndTheKey) {
     }
 }
 
-class ServiceSettingsFiles : public test::ServicesTestDir {};
+class ServiceSettingsFiles : public ::testing::Test {
+protected:
+    const engine::TempFolder dir_ = ::test::NewTempFolder("kalimor-services-");
+};
 
 TEST_F(ServiceSettingsFiles, TheShippedFileIsValidAndAnAbsentOverrideIsNoError) {
     std::string error;
-    const auto settings = ServiceSettings::Load(std::string(KALIMOR_TEST_DATA) + "/../assets/config/settings.json",
+    const auto settings = ServiceSettings::Load(::test::ShippedAssets() / "config" / "settings.json",
                                                 dir_ / "settings.json", &error);
     ASSERT_TRUE(settings) << error;
     EXPECT_EQ(settings->leaderboard.boards.count("levels"), 1u);

@@ -1,35 +1,21 @@
 #pragma once
-// A fresh private folder for one test (engine::MakeTempFolder), removed with everything in it at the end.
-#include <filesystem>
+// A fresh temporary folder for one test or fixture (engine::TempFolder). Throws when the system refuses one, which
+// fails the test that asked with the reason; a fixture can make one as a member:
+//   engine::TempFolder dir_ = test::NewTempFolder("kalimor-ui-");   // declared before what keeps files in it
 #include <optional>
 #include <stdexcept>
 #include <string>
-#include <system_error>
+#include <string_view>
 
-#include "engine/platform/Files.h"
+#include "engine/platform/TempFolder.h"
 
 namespace test {
 
-class TempFolder {
-public:
-    explicit TempFolder(const std::string& prefix = "kalimor-test-") {
-        std::string error;
-        std::optional<std::filesystem::path> made = engine::MakeTempFolder(prefix, &error);
-        if (!made) throw std::runtime_error(error);
-        path_ = std::move(*made);
-    }
-    ~TempFolder() {
-        std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
-    }
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-
-    const std::filesystem::path& path() const { return path_; }
-    std::filesystem::path operator/(const std::filesystem::path& relative) const { return path_ / relative; }
-
-private:
-    std::filesystem::path path_;
-};
+inline engine::TempFolder NewTempFolder(std::string_view prefix = "kalimor-test-") {
+    std::string error;
+    std::optional<engine::TempFolder> made = engine::TempFolder::Create(prefix, &error);
+    if (!made) throw std::runtime_error(error);
+    return std::move(*made);
+}
 
 }  // namespace test

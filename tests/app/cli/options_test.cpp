@@ -9,8 +9,8 @@
 
 #include "app/cli/Main.h"
 #include "app/cli/Options.h"
-#include "app/driver/TempDir.h"
 #include "app/runtime/Runtime.h"
+#include "engine/platform/TempFolder.h"
 
 namespace app {
 namespace {
@@ -120,7 +120,7 @@ TEST(Main, AnswersHelpVersionAndTheMissingWindowWithTheRightStatus) {
 TEST(Main, TheWindowRunsItsFramesAndQuits) {
     // SDL's dummy video driver, asked for by name, stands in for a display.
     std::string error;
-    auto dir = TempDir::Create("kalimor-window-test-", &error);
+    auto dir = engine::TempFolder::Create("kalimor-window-test-", &error);
     ASSERT_TRUE(dir) << error;
     SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
     SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
@@ -143,7 +143,7 @@ TEST(Main, TheWindowRunsItsFramesAndQuits) {
 
 TEST(Main, UnusableHeadlessArgumentsExitTwoBeforeAnyReply) {
     std::string error;
-    auto dir = TempDir::Create("kalimor-main-test-", &error);
+    auto dir = engine::TempFolder::Create("kalimor-main-test-", &error);
     ASSERT_TRUE(dir) << error;
     // Data folders the store cannot be written in, whoever runs the test (root writes into a folder it made
     // read-only, so these do not rely on permissions): a folder where the store's file belongs, a file where the
@@ -175,7 +175,7 @@ TEST(Main, UnusableHeadlessArgumentsExitTwoBeforeAnyReply) {
 
 TEST(Main, KeepsTheStoreInTheDataFolderAcrossSessions) {
     std::string error;
-    auto dir = TempDir::Create("kalimor-main-test-", &error);
+    auto dir = engine::TempFolder::Create("kalimor-main-test-", &error);
     ASSERT_TRUE(dir) << error;
     const std::string scenes = std::string(KALIMOR_TEST_DATA) + "/app/scenes";
     const std::string data = (dir->path() / "data").string();
@@ -193,23 +193,6 @@ TEST(Main, KeepsTheStoreInTheDataFolderAcrossSessions) {
     const MainRun second = play("{\"do\":\"boot\",\"scene\":4}\n{\"do\":\"prefs\"}\n");
     EXPECT_EQ(second.status, 0) << second.err;
     EXPECT_THAT(second.out, HasSubstr(R"({"ok":true,"value":{"coins":12,"name":"سارة"}})"));
-}
-
-TEST(TempDir, IsRemovedWithEverythingInIt) {
-    std::string error;
-    std::filesystem::path path;
-    {
-        auto dir = TempDir::Create("kalimor-tempdir-test-", &error);
-        ASSERT_TRUE(dir) << error;
-        path = dir->path();
-        EXPECT_TRUE(std::filesystem::is_directory(path));
-        std::filesystem::create_directories(path / "a" / "b");
-        std::ofstream(path / "a" / "b" / "file") << "x";
-        TempDir moved = std::move(*dir);  // the moved-from one must not remove it
-        dir.reset();
-        EXPECT_TRUE(std::filesystem::exists(path / "a" / "b" / "file"));
-    }
-    EXPECT_FALSE(std::filesystem::exists(path));
 }
 
 }  // namespace

@@ -7,7 +7,6 @@
 
 #include "app/runtime/Runtime.h"
 #include "app/driver/Session.h"
-#include "app/driver/TempDir.h"
 #include "engine/anim/AnimatorController.h"
 #include "engine/json/ParseJson.h"
 #include "engine/json/RecordJson.h"
@@ -16,6 +15,7 @@
 #include "game/save/SaveData.h"
 #include "services/ServiceSettings.h"
 #include "tests/app/probe/DriverProbe.h"
+#include "tests/support/GameRuntime.h"
 
 namespace app {
 namespace {
@@ -24,40 +24,20 @@ using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using nlohmann::json;
 
-
+// The shipped game with the test scenes and the probe component, played through its driver session.
 class SessionTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        std::string error;
-        data_ = TempDir::Create("kalimor-session-test-", &error);
-        ASSERT_TRUE(data_) << error;
-        RuntimeSettings settings;
-        settings.dataDir = data_->path();
-        settings.assetsDir = KALIMOR_SOURCE_ASSETS;
-        settings.services = RuntimeSettings::Services::Scripted;
+    static RuntimeSettings WithProbe() {
+        RuntimeSettings settings = ::test::GameRuntime::Settings();
         settings.sceneDirs = {std::string(KALIMOR_TEST_DATA) + "/app/scenes"};
         settings.extend = test::RegisterProbe;
-        runtime_ = Runtime::Create(settings, &error);
-        ASSERT_TRUE(runtime_) << error;
-        session_ = std::make_unique<Session>(*runtime_, out_);
+        return settings;
     }
 
-    // Plays lines and answers the replies they produced.
-    std::vector<json> Play(std::initializer_list<std::string_view> lines) {
-        const size_t before = out_.str().size();
-        for (std::string_view line : lines) session_->HandleLine(line);
-        std::vector<json> replies;
-        std::istringstream in(out_.str().substr(before));
-        for (std::string line; std::getline(in, line);) replies.push_back(json::parse(line));
-        return replies;
-    }
+    std::vector<json> Play(std::initializer_list<std::string_view> lines) { return game_.Play(lines); }
+    test::DriverProbe& Probe() { return *game_.runtime().engine().FindComponent<test::DriverProbe>(true); }
 
-    test::DriverProbe& Probe() { return *runtime_->engine().FindComponent<test::DriverProbe>(true); }
-
-    std::optional<TempDir> data_;
-    std::unique_ptr<Runtime> runtime_;
-    std::ostringstream out_;
-    std::unique_ptr<Session> session_;
+    ::test::GameRuntime game_{WithProbe()};
 };
 
 TEST_F(SessionTest, QuitRunsTheQuitNotificationsAndEndsTheSession) {
@@ -65,9 +45,9 @@ TEST_F(SessionTest, QuitRunsTheQuitNotificationsAndEndsTheSession) {
     const auto replies = Play({R"({"do":"quit"})", R"({"do":"frames"})"});
     ASSERT_EQ(replies.size(), 1u);
     EXPECT_EQ(replies[0], json({{"ok", true}}));
-    EXPECT_TRUE(session_->ended());
+    EXPECT_TRUE(game_.session().ended());
     EXPECT_THAT(Probe().events, ElementsAre("created", "active", "start", "quit"));
-    EXPECT_TRUE(runtime_->engine().hasQuit());
+    EXPECT_TRUE(game_.runtime().engine().hasQuit());
 }
 
 TEST_F(SessionTest, AGameQuitBetweenFramesEndsTheSessionAfterTheReply) {
@@ -76,9 +56,9 @@ TEST_F(SessionTest, AGameQuitBetweenFramesEndsTheSessionAfterTheReply) {
                                R"({"do":"frames"})"});
     ASSERT_EQ(replies.size(), 1u);
     EXPECT_EQ(replies[0], json({{"ok", true}, {"quit", true}}));
-    EXPECT_TRUE(session_->ended());
+    EXPECT_TRUE(game_.session().ended());
     EXPECT_EQ(Probe().events.back(), "quit");
-    EXPECT_EQ(runtime_->engine().clock().frameCount, 0);
+    EXPECT_EQ(game_.runtime().engine().clock().frameCount, 0);
 }
 
 TEST_F(SessionTest, FailedCommandsChangeNothing) {
@@ -93,12 +73,12 @@ TEST_F(SessionTest, FailedCommandsChangeNothing) {
     for (const json& reply : replies) EXPECT_FALSE(reply["ok"].get<bool>()) << reply;
     EXPECT_THAT(Probe().numbers, ElementsAre(1, 2, 3));
     EXPECT_EQ(Probe().counter, 0);
-    EXPECT_EQ(runtime_->engine().clock().frameCount, 0);
+    EXPECT_EQ(game_.runtime().engine().clock().frameCount, 0);
 }
 
 TEST_F(SessionTest, LogKeepsLevelsAndDropsTheOldestPastItsLimit) {
     Play({R"({"do":"boot","scene":3})"});
-    engine::Log& log = runtime_->engine().log();
+    engine::Log& log = game_.runtime().engine().log();
     for (size_t i = 0; i < Session::kMaxLogLines + 5; ++i) log.Info("line " + std::to_string(i));
     log.Error("the last one");
     const auto replies = Play({R"({"do":"frames"})", R"({"do":"log"})", R"({"do":"log"})"});
@@ -113,7 +93,7 @@ TEST_F(SessionTest, LogKeepsLevelsAndDropsTheOldestPastItsLimit) {
 
 TEST_F(SessionTest, AnOutputThatFailsEndsTheRunWithStatusOne) {
     std::ostream broken(nullptr);  // every write fails
-    Session session(*runtime_, broken);
+    Session session(game_.runtime(), broken);
     std::istringstream script("{\"do\":\"frames\"}\n{\"do\":\"frames\"}\n");
     EXPECT_EQ(session.Run(script), 1);
 }
@@ -149,15 +129,15 @@ TEST_F(SessionTest, EveryTextFromOutsideIsRefusedBeforeItNestsTooDeep) {
         {"a scene file",
          [&] {
              std::string error;
-             engine::SceneLoader loader(runtime_->registry());
+             engine::SceneLoader loader(game_.runtime().registry());
              EXPECT_FALSE(loader.PrepareText(R"({"objects":)" + deep + "}", "deep.json", nullptr, &error));
              return error;
          }},
         {"an animator file",
          [&] {
-             std::ofstream(data_->path() / "deep.json") << R"({"states":)" << deep << "}";
+             std::ofstream(game_.dataDir() / "deep.json") << R"({"states":)" << deep << "}";
              std::string error;
-             EXPECT_FALSE(engine::AnimatorController::FromFile(data_->path() / "deep.json", "deep", "deep.json",
+             EXPECT_FALSE(engine::AnimatorController::FromFile(game_.dataDir() / "deep.json", "deep", "deep.json",
                                                                 nullptr, &error));
              return error;
          }},

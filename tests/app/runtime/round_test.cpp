@@ -12,11 +12,11 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/driver/TempDir.h"
 #include "app/runtime/Runtime.h"
 #include "engine/core/SceneObject.h"
 #include "game/puzzle/LevelController.h"
 #include "game/ui/GameManager.h"
+#include "tests/support/GameRuntime.h"
 
 namespace app {
 namespace {
@@ -50,61 +50,12 @@ BootRequest SixPlayed() {
 class RoundThroughTheSeam : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string error;
-        data_ = TempDir::Create("kalimor-round-", &error);
-        ASSERT_TRUE(data_) << error;
-        RuntimeSettings settings;
-        settings.services = RuntimeSettings::Services::Scripted;
-        settings.dataDir = data_->path();
-        settings.assetsDir = KALIMOR_SOURCE_ASSETS;
-        runtime_ = Runtime::Create(settings, &error);
-        ASSERT_TRUE(runtime_) << error;
-        ASSERT_NE(runtime_->headless(), nullptr);
-        runtime_->engine().log().StartCapture();
-        ASSERT_TRUE(runtime_->Boot(SixPlayed(), &error)) << error;
+        game_.engine().log().StartCapture();
+        game_.Boot(SixPlayed());
     }
 
-    engine::HeadlessBackend& backend() { return *runtime_->headless(); }
-    bool Wide() { return game::GameManager::Static(runtime_->engine()).IsWideScreen; }
-    const engine::RecordingRenderer& drawn() { return backend().renderer(); }
-
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i) {
-            backend().clock().Advance(1.0 / 60);
-            runtime_->host().RunFrame();
-        }
-    }
-    // Frames while the host wants them, at most `limit`; whether it came to rest.
-    bool Settle(int limit) {
-        for (int i = 0; i < limit; ++i) {
-            if (!runtime_->host().NeedsFrame()) return true;
-            Frames(1);
-        }
-        return !runtime_->host().NeedsFrame();
-    }
-    // The object at a path from the scene roots ("/Canvas/MainMenu"), or null.
-    engine::SceneObject* Find(std::string_view path) {
-        engine::SceneObject* at = nullptr;
-        size_t start = 1;
-        while (start <= path.size()) {
-            const size_t slash = std::min(path.find('/', start), path.size());
-            const std::string_view name = path.substr(start, slash - start);
-            if (!at) {
-                for (const auto& root : runtime_->engine().roots())
-                    if (root->name() == name) at = root.get();
-            } else {
-                at = at->FindChild(name);
-            }
-            if (!at) return nullptr;
-            start = slash + 1;
-        }
-        return at;
-    }
-    void Tap(engine::SceneObject& object) {
-        InputEvent tap = InputEvent::Of(InputEvent::Kind::Tap);
-        tap.target = object.handle();
-        backend().input().Push(std::move(tap));
-    }
+    bool Wide() { return game::GameManager::Static(game_.engine()).IsWideScreen; }
+    const engine::RecordingRenderer& drawn() { return game_.drawn(); }
 
     // What the last frame drew for an object, by kind; fails the test when it drew nothing there.
     const RecordedItem& Item(const std::string& path, DrawItem::Kind kind) {
@@ -136,30 +87,29 @@ protected:
         return nullptr;
     }
 
-    std::optional<TempDir> data_;
-    std::unique_ptr<Runtime> runtime_;
+    ::test::GameRuntime game_;
 };
 
 TEST_F(RoundThroughTheSeam, ARoundToAWinReadBackFromTheDrawList) {
     // The main view at rest: once its first frames have run, nothing moves, so a desktop would sleep.
-    EXPECT_TRUE(Settle(120)) << "the main view keeps asking for frames";
-    EXPECT_FALSE(runtime_->engine().IsAnythingMoving());
+    EXPECT_TRUE(game_.Settle(120)) << "the main view keeps asking for frames";
+    EXPECT_FALSE(game_.engine().IsAnythingMoving());
     EXPECT_EQ(TextAt("/Canvas/MainMenu/Title"), "كلمور");
 
-    engine::SceneObject* play = Find("/Canvas/MainMenu/PlayButton");
+    engine::SceneObject* play = game_.Find("/Canvas/MainMenu/PlayButton");
     ASSERT_NE(play, nullptr);
-    Tap(*play);
-    Frames(40);  // the screens slide
-    EXPECT_TRUE(runtime_->engine().IsAnythingMoving());  // the countdown runs
+    game_.Tap(*play);
+    game_.Frames(40);  // the screens slide
+    EXPECT_TRUE(game_.engine().IsAnythingMoving());  // the countdown runs
     EXPECT_EQ(TextAt("/Canvas/Gameplay/HUD/Coins/CoinsText"), "400");
     EXPECT_EQ(TextAt("/Canvas/Gameplay/HUD/Level/LevelText"), "7");  // six played, so this is the seventh
     EXPECT_EQ(FirstIndexUnder("/Canvas/MainMenu"), -1);              // slid away and switched off
 
     const float before = Item("/Canvas/Gameplay/TimerBar/Fill", DrawItem::Kind::Image).fill;
-    Frames(60);
+    game_.Frames(60);
     const float after = Item("/Canvas/Gameplay/TimerBar/Fill", DrawItem::Kind::Image).fill;
     EXPECT_LT(after, before);
-    const float initial = game::LevelController::Instance(runtime_->engine())->initialTime;
+    const float initial = game::LevelController::Instance(game_.engine())->initialTime;
     EXPECT_NEAR(before - after, 1.0f / initial, 1e-3f);  // one second of the countdown
 
     // The answer's letters, found on the drawn keys and tapped in order.
@@ -168,13 +118,13 @@ TEST_F(RoundThroughTheSeam, ARoundToAWinReadBackFromTheDrawList) {
         engine::SceneObject* key = KeyShowing(letter, used);
         ASSERT_NE(key, nullptr) << "no key shows " << letter;
         used.push_back(key);
-        Tap(*key);
-        Frames(1);
+        game_.Tap(*key);
+        game_.Frames(1);
     }
-    Frames(1);
+    game_.Frames(1);
 
     const std::string message = "/Canvas/Gameplay/WinPanel/Box/Message";
-    const engine::SceneObject* label = Find(message);
+    const engine::SceneObject* label = game_.Find(message);
     ASSERT_NE(label, nullptr);
     const std::string stored = label->GetComponent<engine::Text>()->text;
     EXPECT_FALSE(stored.empty());
@@ -186,21 +136,21 @@ TEST_F(RoundThroughTheSeam, ARoundToAWinReadBackFromTheDrawList) {
 }
 
 TEST_F(RoundThroughTheSeam, AResizeMovesTheWideScreenFlagAndTheLayout) {
-    Frames(2);
+    game_.Frames(2);
     EXPECT_FALSE(Wide());
-    EXPECT_EQ(Item("/Canvas/MainMenu", DrawItem::Kind::Image).placement.rect, (engine::Rect{0, 0, 1080, 1920}));
+    EXPECT_EQ(Item("/Canvas/Backdrop", DrawItem::Kind::Image).placement.rect, (engine::Rect{0, 0, 1080, 1920}));
 
-    backend().input().Push(InputEvent::At(InputEvent::Kind::Resized, engine::Vec2{1920, 1080}));
-    runtime_->host().PumpInput();
+    game_.backend().input().Push(InputEvent::At(InputEvent::Kind::Resized, engine::Vec2{1920, 1080}));
+    game_.runtime().host().PumpInput();
     EXPECT_TRUE(Wide());
-    EXPECT_EQ(runtime_->screen(), (Runtime::Screen{1920, 1080}));
-    EXPECT_EQ(runtime_->gameServices()->screen(), (game::ScreenSize{1920, 1080}));
-    Frames(1);
+    EXPECT_EQ(game_.runtime().screen(), (Runtime::Screen{1920, 1080}));
+    EXPECT_EQ(game_.runtime().gameServices()->screen(), (game::ScreenSize{1920, 1080}));
+    game_.Frames(1);
     EXPECT_EQ(drawn().screen(), (engine::Vec2{1920, 1080}));
-    EXPECT_EQ(Item("/Canvas/MainMenu", DrawItem::Kind::Image).placement.rect, (engine::Rect{0, 0, 1920, 1080}));
+    EXPECT_EQ(Item("/Canvas/Backdrop", DrawItem::Kind::Image).placement.rect, (engine::Rect{0, 0, 1920, 1080}));
 
-    backend().input().Push(InputEvent::At(InputEvent::Kind::Resized, engine::Vec2{640, 960}));
-    runtime_->host().PumpInput();
+    game_.backend().input().Push(InputEvent::At(InputEvent::Kind::Resized, engine::Vec2{640, 960}));
+    game_.runtime().host().PumpInput();
     EXPECT_FALSE(Wide());  // exactly 1.5 is not wide
 }
 

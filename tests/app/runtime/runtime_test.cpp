@@ -2,16 +2,13 @@
 // settings, the game's view of the screen, the seed and the scene list.
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
 #include "app/runtime/Runtime.h"
-#include "app/driver/Session.h"
-#include "app/driver/TempDir.h"
-#include "tests/app/probe/DriverProbe.h"
+#include "tests/support/GameRuntime.h"
 
 namespace app {
 namespace {
@@ -21,75 +18,56 @@ using nlohmann::json;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 
-// A data folder, and an assets folder that is the real one except for the files a test writes into it.
+// Runtimes on an assets folder that is the real one except for the files a test writes into it.
 class RuntimeSetup : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string error;
-        data_ = TempDir::Create("kalimor-runtime-data-", &error);
-        assets_ = TempDir::Create("kalimor-runtime-assets-", &error);
-        ASSERT_TRUE(data_ && assets_) << error;
         const fs::path real = KALIMOR_SOURCE_ASSETS;
         for (const auto& entry : fs::directory_iterator(real))
             if (entry.path().filename() != "config" && entry.path().filename() != "levels.json")
-                fs::create_directory_symlink(entry.path(), assets_->path() / entry.path().filename());
-        fs::create_directories(assets_->path() / "config");
-        fs::copy_file(real / "config" / "settings.json", assets_->path() / "config" / "settings.json");
-        fs::copy_file(real / "levels.json", assets_->path() / "levels.json");
+                fs::create_directory_symlink(entry.path(), assets_ / entry.path().filename());
+        fs::create_directories(assets_ / "config");
+        fs::copy_file(real / "config" / "settings.json", assets_ / "config" / "settings.json");
+        fs::copy_file(real / "levels.json", assets_ / "levels.json");
     }
 
     void Write(const fs::path& file, std::string_view text) { std::ofstream(file, std::ios::trunc) << text; }
 
-    std::unique_ptr<Runtime> Create(RuntimeSettings::Services services, std::string* error) {
-        RuntimeSettings settings;
-        settings.dataDir = data_->path();
-        settings.assetsDir = assets_->path();
+    RuntimeSettings Settings(RuntimeSettings::Services services) {
+        RuntimeSettings settings = ::test::GameRuntime::Settings();
+        settings.assetsDir = assets_.path();
         settings.services = services;
-        return Runtime::Create(settings, error);
+        return settings;
     }
 
-    // Plays lines on a fresh session of the runtime and answers the replies.
-    std::vector<json> Play(Runtime& runtime, std::initializer_list<std::string_view> lines) {
-        std::ostringstream out;
-        Session session(runtime, out);
-        for (std::string_view line : lines) session.HandleLine(line);
-        std::vector<json> replies;
-        std::istringstream in(out.str());
-        for (std::string line; std::getline(in, line);) replies.push_back(json::parse(line));
-        return replies;
-    }
-
-    std::optional<TempDir> data_, assets_;
+    const engine::TempFolder assets_ = ::test::NewTempFolder("kalimor-runtime-assets-");
 };
 
 TEST_F(RuntimeSetup, BootInstallsTheShippedCatalogueOrTheScriptsLevelsBeforeTheSceneLoads) {
-    std::string error;
-    auto runtime = Create(RuntimeSettings::Services::Scripted, &error);
-    ASSERT_TRUE(runtime) << error;
-    EXPECT_FALSE(runtime->gameServices()->catalogue());  // nothing until a scene is about to load
-    auto replies = Play(*runtime, {R"({"do":"boot"})"});
+    ::test::GameRuntime shipped{Settings(RuntimeSettings::Services::Scripted)};
+    EXPECT_FALSE(shipped.runtime().gameServices()->catalogue());  // nothing until a scene is about to load
+    auto replies = shipped.Play({R"({"do":"boot"})"});
     ASSERT_TRUE(replies[0]["ok"]) << replies[0];
-    ASSERT_TRUE(runtime->gameServices()->catalogue());
-    EXPECT_GT(runtime->gameServices()->catalogue()->size(), 10u);
+    ASSERT_TRUE(shipped.runtime().gameServices()->catalogue());
+    EXPECT_GT(shipped.runtime().gameServices()->catalogue()->size(), 10u);
 
-    auto scripted = Create(RuntimeSettings::Services::Scripted, &error);
-    replies = Play(*scripted, {R"({"do":"boot","levels":[{"spriteName":"cat","correctName":"قط","level":3}],"screen":[1536,2048]})"});
+    ::test::GameRuntime scripted{Settings(RuntimeSettings::Services::Scripted)};
+    replies = scripted.Play({R"({"do":"boot","levels":[{"spriteName":"cat","correctName":"قط","level":3}],"screen":[1536,2048]})"});
     ASSERT_TRUE(replies[0]["ok"]) << replies[0];
-    ASSERT_EQ(scripted->gameServices()->catalogue()->size(), 1u);
-    EXPECT_EQ(scripted->gameServices()->catalogue()->at(0).level, 3);
-    EXPECT_EQ(scripted->gameServices()->screen().width, 1536);
+    const game::GameServices& services = *scripted.runtime().gameServices();
+    ASSERT_EQ(services.catalogue()->size(), 1u);
+    EXPECT_EQ(services.catalogue()->at(0).level, 3);
+    EXPECT_EQ(services.screen().width, 1536);
 }
 
 TEST_F(RuntimeSetup, AShippedCatalogueThatBreaksARuleIsLoggedAndNoRoundHasLevels) {
-    Write(assets_->path() / "levels.json",
+    Write(assets_ / "levels.json",
           R"([{"spriteName":"cat","correctName":"قط","level":1},{"spriteName":"cat","correctName":"","level":2}])");
-    std::string error;
-    auto runtime = Create(RuntimeSettings::Services::Scripted, &error);
-    ASSERT_TRUE(runtime) << error;
-    const auto replies = Play(*runtime, {R"({"do":"boot"})", R"({"do":"log"})"});
+    ::test::GameRuntime game{Settings(RuntimeSettings::Services::Scripted)};
+    const auto replies = game.Play({R"({"do":"boot"})", R"({"do":"log"})"});
     ASSERT_TRUE(replies[0]["ok"]) << replies[0];
-    ASSERT_TRUE(runtime->gameServices()->catalogue());
-    EXPECT_TRUE(runtime->gameServices()->catalogue()->empty());
+    ASSERT_TRUE(game.runtime().gameServices()->catalogue());
+    EXPECT_TRUE(game.runtime().gameServices()->catalogue()->empty());
     const json& lines = replies[1]["value"];
     ASSERT_FALSE(lines.empty());
     EXPECT_EQ(lines[0]["level"], "error");
@@ -97,24 +75,25 @@ TEST_F(RuntimeSetup, AShippedCatalogueThatBreaksARuleIsLoggedAndNoRoundHasLevels
 }
 
 TEST_F(RuntimeSetup, TheDesktopServicesWriteWhereTheSettingsSayAndTakeNoScript) {
-    Write(assets_->path() / "config" / "settings.json",
+    Write(assets_ / "config" / "settings.json",
           R"({"analytics":{"file":"events.jsonl","gameKey":"k"},"leaderboard":{"boards":{"levels":"lb.levels"}}})");
-    std::string error;
-    auto runtime = Create(RuntimeSettings::Services::Desktop, &error);
-    ASSERT_TRUE(runtime) << error;
-    runtime->gameServices()->analytics().CustomEvent("Level Reported: 2");
-    runtime->gameServices()->leaderboard().SubmitScore(game::kLevelsLeaderboard, 7);
-    EXPECT_TRUE(fs::exists(data_->path() / "events.jsonl"));
-    EXPECT_EQ(runtime->store().GetInt("Leaderboard.lb.levels"), 7);
-    const auto replies = Play(*runtime, {R"({"do":"boot"})", R"({"do":"service","name":"analytics","action":"calls"})"});
+    ::test::GameRuntime game{Settings(RuntimeSettings::Services::Desktop)};
+    game.runtime().gameServices()->analytics().CustomEvent("Level Reported: 2");
+    game.runtime().gameServices()->leaderboard().SubmitScore(game::kLevelsLeaderboard, 7);
+    EXPECT_TRUE(fs::exists(game.dataDir() / "events.jsonl"));
+    EXPECT_EQ(game.runtime().store().GetInt("Leaderboard.lb.levels"), 7);
+    const auto replies = game.Play({R"({"do":"boot"})", R"({"do":"service","name":"analytics","action":"calls"})"});
     EXPECT_THAT(replies[1]["error"].get<std::string>(), HasSubstr("desktop services"));
 }
 
 TEST_F(RuntimeSetup, ABrokenSettingsFileInTheDataFolderCostsOnlyItsOverrides) {
-    Write(data_->path() / "settings.json", R"({"analytics":{"file":"../outside"}})");
+    const engine::TempFolder data = ::test::NewTempFolder("kalimor-runtime-data-");
+    Write(data / "settings.json", R"({"analytics":{"file":"../outside"}})");
+    RuntimeSettings settings = Settings(RuntimeSettings::Services::Desktop);
+    settings.dataDir = data.path();
     std::string error;
     ::testing::internal::CaptureStderr();
-    auto runtime = Create(RuntimeSettings::Services::Desktop, &error);
+    auto runtime = Runtime::Create(settings, &error);
     const std::string stderrText = ::testing::internal::GetCapturedStderr();
     ASSERT_TRUE(runtime) << error;
     EXPECT_EQ(runtime->serviceSettings().analytics.file, "analytics.jsonl");
@@ -123,26 +102,23 @@ TEST_F(RuntimeSetup, ABrokenSettingsFileInTheDataFolderCostsOnlyItsOverrides) {
 }
 
 TEST_F(RuntimeSetup, BrokenShippedSettingsStopTheStartWithTheFileNamed) {
-    Write(assets_->path() / "config" / "settings.json", R"({"analytics":{},"leaderboard":{"boards":{}}})");
+    Write(assets_ / "config" / "settings.json", R"({"analytics":{},"leaderboard":{"boards":{}}})");
+    const engine::TempFolder data = ::test::NewTempFolder("kalimor-runtime-data-");
+    RuntimeSettings settings = Settings(RuntimeSettings::Services::Scripted);
+    settings.dataDir = data.path();
     std::string error;
-    EXPECT_FALSE(Create(RuntimeSettings::Services::Scripted, &error));
+    EXPECT_FALSE(Runtime::Create(settings, &error));
     EXPECT_THAT(error, HasSubstr("config/settings.json"));
     EXPECT_THAT(error, HasSubstr("analytics: missing \"file\""));
 }
 
 TEST(Runtime, TheSeedMakesTheSharedRandomGeneratorReplay) {
-    std::string error;
-    auto data = TempDir::Create("kalimor-runtime-test-", &error);
-    ASSERT_TRUE(data) << error;
-    const auto draws = [&](uint64_t seed) {
-        RuntimeSettings settings;
+    const auto draws = [](uint64_t seed) {
+        RuntimeSettings settings = ::test::GameRuntime::Settings();
         settings.seed = seed;
-        settings.dataDir = data->path();
-        settings.assetsDir = KALIMOR_SOURCE_ASSETS;
-        settings.services = RuntimeSettings::Services::Scripted;
-        auto runtime = Runtime::Create(settings, &error);
+        ::test::GameRuntime game{settings};
         std::vector<int> out;
-        for (int i = 0; runtime && i < 8; ++i) out.push_back(runtime->engine().random().Range(0, 1000));
+        for (int i = 0; i < 8; ++i) out.push_back(game.engine().random().Range(0, 1000));
         return out;
     };
     EXPECT_EQ(draws(7), draws(7));
@@ -150,14 +126,12 @@ TEST(Runtime, TheSeedMakesTheSharedRandomGeneratorReplay) {
 }
 
 TEST(Runtime, SceneFoldersReplaceScenesByNameAndAddTheirOthersInNameOrder) {
-    std::string error;
-    auto root = TempDir::Create("kalimor-scenes-test-", &error);
-    ASSERT_TRUE(root) << error;
+    const engine::TempFolder root = ::test::NewTempFolder("kalimor-scenes-test-");
     const auto touch = [](const std::filesystem::path& file) {
         std::filesystem::create_directories(file.parent_path());
         std::ofstream(file) << "{}";
     };
-    const auto one = root->path() / "one", two = root->path() / "two";
+    const auto one = root / "one", two = root / "two";
     touch(one / "game.json");
     touch(one / "zeta.json");
     touch(one / "notes.txt");

@@ -4,21 +4,18 @@
 #include <gtest/gtest.h>
 
 #include <memory>
-#include <optional>
-#include <sstream>
 #include <string>
 
 #include <nlohmann/json.hpp>
 
 #include "app/runtime/Runtime.h"
-#include "app/driver/Session.h"
-#include "app/driver/TempDir.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "game/puzzle/LevelController.h"
 #include "game/save/SaveDataManager.h"
 #include "game/ui/GameManager.h"
 #include "game/ui/PopupManager.h"
+#include "tests/support/GameRuntime.h"
 #include "tools/events/EventManagerTools.h"
 #include "tools/routines/IEnumeratorTools.h"
 
@@ -30,19 +27,11 @@ using nlohmann::json;
 // One runtime and the driver session that plays it.
 class Player {
 public:
-    Player(uint64_t seed, int32_t coins) {
-        std::string error;
-        data_ = TempDir::Create("kalimor-two-runtimes-", &error);
-        EXPECT_TRUE(data_) << error;
-        RuntimeSettings settings;
+    Player(uint64_t seed, int32_t coins) : game_([seed] {
+        RuntimeSettings settings = ::test::GameRuntime::Settings();
         settings.seed = seed;
-        settings.dataDir = data_->path();
-        settings.assetsDir = KALIMOR_SOURCE_ASSETS;
-        settings.services = RuntimeSettings::Services::Scripted;
-        runtime_ = Runtime::Create(settings, &error);
-        EXPECT_TRUE(runtime_) << error;
-        session_ = std::make_unique<Session>(*runtime_, out_);
-
+        return settings;
+    }()) {
         // Six puzzles played already (past the tutorial's rounds), none of them in this small catalogue.
         json records = json::array();
         for (int i = 0; i < 6; ++i) records.push_back({{"levelIndex", 100 + i}, {"wonLevel", true}});
@@ -53,11 +42,7 @@ public:
                   json({{"ok", true}, {"scene", 1}}));
     }
 
-    json Do(const json& command) {
-        const size_t before = out_.str().size();
-        session_->HandleLine(command.dump());
-        return json::parse(out_.str().substr(before));
-    }
+    json Do(const json& command) { return game_.Do(command); }
     json Static(const char* component, const char* field) {
         const json reply = Do({{"do", "get"}, {"component", component}, {"field", field}});
         EXPECT_TRUE(reply.value("ok", false)) << reply.dump();
@@ -84,15 +69,12 @@ public:
         }
     }
 
-    engine::Engine& engine() { return runtime_->engine(); }
+    engine::Engine& engine() { return game_.engine(); }
     game::LevelController& Round() { return *game::LevelController::Instance(engine()); }
     int32_t Coins() { return game::SaveDataManager::Instance(engine())->SaveData().coins; }
 
 private:
-    std::optional<TempDir> data_;
-    std::unique_ptr<Runtime> runtime_;
-    std::ostringstream out_;
-    std::unique_ptr<Session> session_;
+    ::test::GameRuntime game_;
 };
 
 TEST(TwoRuntimes, ShareNoInstancesFlagsEventsOrSchedulersWhilePlayedInTurns) {

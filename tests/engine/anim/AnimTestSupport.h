@@ -15,6 +15,7 @@
 #include "engine/core/Engine.h"
 #include "engine/reflect/Registry.h"
 #include "engine/ui/EngineTypes.h"
+#include "tests/support/ShippedAssets.h"
 
 namespace engine::test {
 
@@ -33,7 +34,6 @@ public:
     void Add(int amount) { sum += amount; }
 };
 
-inline std::string AssetsDir() { return std::string(KALIMOR_TEST_DATA) + "/../assets"; }
 
 class AnimFixture : public ::testing::Test {
 protected:
@@ -78,7 +78,7 @@ protected:
     // The registry outlives the engine, whose components hold calls it prepared.
     Registry registry;
     std::shared_ptr<const EventCallResolver> calls = std::make_shared<RegistryEventCalls>(registry);
-    AnimatorControllerLibrary library{AssetsDir() + "/animators", "assets/animators", calls};
+    AnimatorControllerLibrary library{::test::ShippedAssets() / "animators", "assets/animators", calls};
     Engine engine;
 };
 

@@ -20,7 +20,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
-#include "tests/engine/core/Recorder.h"
+#include "tests/support/Recorder.h"
 
 namespace engine {
 namespace {

@@ -6,7 +6,7 @@
 #include <functional>
 #include <utility>
 
-#include "tests/engine/core/Recorder.h"
+#include "tests/support/Recorder.h"
 
 namespace engine::test {
 namespace {

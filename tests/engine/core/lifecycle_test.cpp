@@ -1,7 +1,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "tests/engine/core/Recorder.h"
+#include "tests/support/Recorder.h"
 
 namespace engine::test {
 namespace {

@@ -4,7 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <unistd.h>
+
+#include "tests/support/TempFolder.h"
 
 namespace engine {
 namespace {
@@ -12,8 +13,7 @@ namespace {
 using ::testing::StartsWith;
 
 TEST(BoundedFile, ReadsAWholeFileUpToItsCapAndRefusesTheRestWithAReason) {
-    const auto dir = std::filesystem::temp_directory_path() / ("kalimor-bounded-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir);
+    const TempFolder dir = ::test::NewTempFolder("kalimor-bounded-");
     std::ofstream(dir / "ten.txt", std::ios::binary) << "0123456789";
     std::ofstream(dir / "empty.txt", std::ios::binary);
     std::string error;
@@ -23,9 +23,8 @@ TEST(BoundedFile, ReadsAWholeFileUpToItsCapAndRefusesTheRestWithAReason) {
     EXPECT_EQ(error, "is 10 bytes, larger than 9 bytes");
     EXPECT_FALSE(ReadBoundedFile(dir / "absent.txt", 10, &error));
     EXPECT_THAT(error, StartsWith("cannot be read (No such file"));
-    EXPECT_FALSE(ReadBoundedFile(dir, 10, &error));
+    EXPECT_FALSE(ReadBoundedFile(dir.path(), 10, &error));
     EXPECT_THAT(error, StartsWith("cannot be read ("));
-    std::filesystem::remove_all(dir);
 }
 
 }  // namespace

@@ -3,8 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iterator>
+#include "tests/support/FileText.h"
 
 namespace engine {
 namespace {
@@ -56,9 +55,7 @@ TEST(FilesTest, AppendedLinesFollowEachOtherInAFileMadeOnFirstUse) {
     ASSERT_TRUE(AppendToFile(file, "{\"event\":\"start\"}\n", &error)) << error;
     ASSERT_TRUE(AppendToFile(file, "", &error)) << error;
     ASSERT_TRUE(AppendToFile(file, "{\"event\":\"win\"}\n", &error)) << error;
-    std::ifstream in(file);
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    EXPECT_EQ(text, "{\"event\":\"start\"}\n{\"event\":\"win\"}\n");
+    EXPECT_EQ(::test::ReadFile(file), "{\"event\":\"start\"}\n{\"event\":\"win\"}\n");
 
     EXPECT_FALSE(AppendToFile(*folder, "x", &error));  // a folder is no file to append to
     EXPECT_THAT(error, HasSubstr("cannot open " + folder->string()));

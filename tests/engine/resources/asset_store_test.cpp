@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "engine/resources/AssetStore.h"
+#include "tests/support/FileText.h"
+#include "tests/support/ShippedAssets.h"
 #include "tests/support/TempFolder.h"
 
 namespace engine {
@@ -20,10 +22,7 @@ using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using ::testing::IsEmpty;
 
-void Write(const fs::path& file, const std::string& text) {
-    fs::create_directories(file.parent_path());
-    std::ofstream(file, std::ios::binary) << text;
-}
+using ::test::WriteFile;
 
 void WritePng(const fs::path& file, int width, int height) {
     fs::create_directories(file.parent_path());
@@ -42,19 +41,19 @@ protected:
         return AssetStore(assets.path(), {assets / "fonts", system.path()},
                           [this](const std::string& line) { reported.push_back(line); });
     }
-    ::test::TempFolder assets{"kalimor-assets-"};
-    ::test::TempFolder system{"kalimor-fonts-"};
+    engine::TempFolder assets = ::test::NewTempFolder("kalimor-assets-");
+    engine::TempFolder system = ::test::NewTempFolder("kalimor-fonts-");
     std::vector<std::string> reported;
 };
 
 TEST_F(AssetStoreTest, SpritesAreNamedByTheirPathAndMeasuredFromTheirFiles) {
-    Write(assets / "pictures/cat.svg",
+    WriteFile(assets / "pictures/cat.svg",
           R"(<svg xmlns="http://www.w3.org/2000/svg" width="48" height="24"><rect width="48" height="24"/></svg>)");
     // Twemoji's form: a view box and no size of its own.
-    Write(assets / "pictures/dog.svg",
+    WriteFile(assets / "pictures/dog.svg",
           R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 36 36"><circle cx="18" cy="18" r="18"/></svg>)");
     WritePng(assets / "ui/panel.png", 30, 20);
-    Write(assets / "scenes/game.svg", "<svg/>");  // scenes, animators, config and sounds hold no sprites
+    WriteFile(assets / "scenes/game.svg", "<svg/>");  // scenes, animators, config and sounds hold no sprites
 
     const AssetStore store = Make();
     EXPECT_THAT(store.SpriteNames(), ElementsAre("pictures/cat", "pictures/dog", "ui/panel"));
@@ -82,12 +81,12 @@ TEST_F(AssetStoreTest, SpritesAreNamedByTheirPathAndMeasuredFromTheirFiles) {
 }
 
 TEST_F(AssetStoreTest, APictureThatCannotBeUsedIsReportedOnceAndAnswersNothing) {
-    Write(assets / "pictures/broken.svg", "this is not an SVG document");
-    Write(assets / "pictures/empty.png", "");
-    Write(assets / "pictures/sizeless.svg", R"(<svg xmlns="http://www.w3.org/2000/svg"><rect/></svg>)");
-    Write(assets / "pictures/twice.svg", R"(<svg xmlns="http://www.w3.org/2000/svg" width="1" height="1"/>)");
+    WriteFile(assets / "pictures/broken.svg", "this is not an SVG document");
+    WriteFile(assets / "pictures/empty.png", "");
+    WriteFile(assets / "pictures/sizeless.svg", R"(<svg xmlns="http://www.w3.org/2000/svg"><rect/></svg>)");
+    WriteFile(assets / "pictures/twice.svg", R"(<svg xmlns="http://www.w3.org/2000/svg" width="1" height="1"/>)");
     WritePng(assets / "pictures/twice.png", 2, 2);
-    Write(assets / "pictures/huge.svg", std::string(AssetStore::kMaxSpriteBytes + 1, ' '));
+    WriteFile(assets / "pictures/huge.svg", std::string(AssetStore::kMaxSpriteBytes + 1, ' '));
 
     const AssetStore store = Make();
     ASSERT_EQ(reported.size(), 1u);  // the name given twice, found when listing
@@ -105,11 +104,11 @@ TEST_F(AssetStoreTest, APictureThatCannotBeUsedIsReportedOnceAndAnswersNothing) 
 }
 
 TEST_F(AssetStoreTest, FontsGoByFileNameAndTheRegularStyleByItsFamilyTheGamesOwnFirst) {
-    Write(assets / "fonts/Kalimor-Regular.ttf", "");
-    Write(assets / "fonts/NotoSansArabic-Regular.ttf", "ours");
-    Write(system / "NotoSansArabic-Regular.ttf", "system's");
-    Write(system / "NotoSansArabic-Bold.ttf", "");
-    Write(system / "README.txt", "");
+    WriteFile(assets / "fonts/Kalimor-Regular.ttf", "");
+    WriteFile(assets / "fonts/NotoSansArabic-Regular.ttf", "ours");
+    WriteFile(system / "NotoSansArabic-Regular.ttf", "system's");
+    WriteFile(system / "NotoSansArabic-Bold.ttf", "");
+    WriteFile(system / "README.txt", "");
 
     const AssetStore store = Make();
     EXPECT_THAT(store.FontNames(), ElementsAre("Kalimor", "Kalimor-Regular", "NotoSansArabic", "NotoSansArabic-Bold",
@@ -122,7 +121,7 @@ TEST_F(AssetStoreTest, FontsGoByFileNameAndTheRegularStyleByItsFamilyTheGamesOwn
 }
 
 TEST(AssetStore, TheShippedAssetsAndTheSystemsNotoFontsAreFound) {
-    const AssetStore store(std::string(KALIMOR_TEST_DATA) + "/../assets", {"/usr/share/fonts/truetype/noto"}, nullptr);
+    const AssetStore store(::test::ShippedAssets(), {"/usr/share/fonts/truetype/noto"}, nullptr);
     // The label's default font, and the one the desktop draws titles with.
     EXPECT_NE(store.FindFont("NotoSansArabic"), nullptr);
     EXPECT_NE(store.FindFont("NotoNaskhArabic-Bold"), nullptr);

@@ -5,7 +5,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -19,6 +18,7 @@
 #include "engine/backend/Host.h"
 #include "engine/backend/headless/HeadlessBackend.h"
 #include "engine/ui/Text.h"
+#include "tests/support/TempFolder.h"
 
 namespace engine {
 namespace {
@@ -80,22 +80,14 @@ void RegisterTestTypes(Registry& registry) {
 // A folder laid out like assets/, removed afterwards.
 class TempAssets {
 public:
-    TempAssets() {
-        std::random_device seed;
-        root_ = std::filesystem::temp_directory_path() / ("kalimor-scenes-" + std::to_string(seed()));
-        std::filesystem::create_directories(root_ / "scenes");
-    }
-    ~TempAssets() {
-        std::error_code ec;
-        std::filesystem::remove_all(root_, ec);
-    }
+    TempAssets() { std::filesystem::create_directories(root_ / "scenes"); }
     void Write(const std::string& file, const std::string& text) const {
         std::ofstream(root_ / "scenes" / file, std::ios::binary) << text;
     }
-    const std::filesystem::path& root() const { return root_; }
+    const std::filesystem::path& root() const { return root_.path(); }
 
 private:
-    std::filesystem::path root_;
+    const TempFolder root_ = ::test::NewTempFolder("kalimor-scenes-");
 };
 
 const char* const kGameText = R"({

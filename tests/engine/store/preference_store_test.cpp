@@ -12,6 +12,9 @@
 #include <limits>
 #include <sstream>
 
+#include "tests/support/FileText.h"
+#include "tests/support/TempFolder.h"
+
 namespace engine {
 namespace {
 
@@ -20,28 +23,11 @@ using ::testing::HasSubstr;
 using ::testing::IsEmpty;
 using ::testing::SizeIs;
 
-std::string ReadFile(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-void WriteFile(const fs::path& file, const std::string& bytes) {
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    out << bytes;
-}
+using ::test::ReadFile;
+using ::test::WriteFile;
 
 class PreferenceStoreTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "kalimor-prefs-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern;
-        file_ = dir_ / "data" / "prefs.sqlite";
-    }
-    void TearDown() override { fs::remove_all(dir_); }
-
     std::unique_ptr<PreferenceStore> Open() {
         std::string error;
         auto store = PreferenceStore::Open(file_, &error, [this](std::string line) { errors_.push_back(line); });
@@ -49,8 +35,8 @@ protected:
         return store;
     }
 
-    fs::path dir_;
-    fs::path file_;
+    const TempFolder dir_ = ::test::NewTempFolder("kalimor-prefs-");
+    const fs::path file_ = dir_ / "data" / "prefs.sqlite";
     std::vector<std::string> errors_;
 };
 
@@ -271,7 +257,7 @@ TEST_F(PreferenceStoreTest, ADamagedFileIsMovedAsideReportedAndReplaced) {
         fs::create_directories(file_.parent_path());
         fs::remove(file_);
         c.damage(file_);
-        const std::string original = ReadFile(file_);
+        const std::string original = ReadFile(file_).value_or("");
         errors_.clear();
         {
             auto store = Open();

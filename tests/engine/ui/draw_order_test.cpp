@@ -140,6 +140,29 @@ TEST_F(DrawOrderTest, GroupOpacityMultipliesDownAndAPassThroughGroupLetsThePoint
     EXPECT_EQ(order.widgets().size(), 4u);
 }
 
+TEST_F(DrawOrderTest, AButtonThatCannotBeClickedFadesWithWhatItHoldsByItsDisabledAlpha) {
+    SceneObject& canvas = CanvasRoot("Canvas", 0);
+    SceneObject& key = Box("Key", canvas);
+    auto& button = key.AddComponent<Button>();
+    button.disabledAlpha = 0.4f;
+    Box("Label", key);
+    SceneObject& plain = Box("Plain", canvas);
+    plain.AddComponent<Button>().interactable = false;  // the default disabledAlpha keeps its look
+
+    const auto alphas = [&] {
+        engine.RunFrame(1.0 / 60);
+        const RecordingRenderer& frame = backend.renderer();
+        return std::vector<float>{frame.Find("/Canvas/Key", DrawItem::Kind::Image)->alpha(),
+                                  frame.Find("/Canvas/Key/Label", DrawItem::Kind::Image)->alpha(),
+                                  frame.Find("/Canvas/Plain", DrawItem::Kind::Image)->alpha()};
+    };
+    EXPECT_THAT(alphas(), ElementsAre(1.0f, 1.0f, 1.0f));
+    button.interactable = false;
+    EXPECT_THAT(alphas(), ElementsAre(0.4f, 0.4f, 1.0f));
+    button.interactable = true;
+    EXPECT_THAT(alphas(), ElementsAre(1.0f, 1.0f, 1.0f));
+}
+
 TEST_F(DrawOrderTest, ItemsCarryThePlacementTheLayoutGivesForTheScreen) {
     host.screen().Resize(Vec2{540, 960});  // half the reference
     SceneObject& canvas = CanvasRoot("Canvas", 0);

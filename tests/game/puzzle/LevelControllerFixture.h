@@ -36,6 +36,7 @@
 #include "game/ui/GameManager.h"
 #include "game/ui/PopupManager.h"
 #include "game/ui/UIManager.h"
+#include "tests/support/TempFolder.h"
 
 namespace game::testing {
 
@@ -87,9 +88,6 @@ inline Level MakeLevel(std::string answer, int32_t level = 1, std::string sprite
 class LevelControllerTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (std::filesystem::temp_directory_path() / "kalimor-round-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern;
         store_ = OpenStore();
         ASSERT_NE(store_, nullptr);
         engine_ = std::make_unique<engine::Engine>(7);
@@ -100,7 +98,6 @@ protected:
     void TearDown() override {
         engine_.reset();
         store_.reset();
-        std::filesystem::remove_all(dir_);
     }
 
     std::unique_ptr<engine::PreferenceStore> OpenStore() {
@@ -229,7 +226,7 @@ protected:
         return calls;
     }
 
-    std::filesystem::path dir_;
+    const engine::TempFolder dir_ = ::test::NewTempFolder("kalimor-round-");
     std::unique_ptr<engine::PreferenceStore> store_;
     std::unique_ptr<engine::Engine> engine_;
     GameServices* services_ = nullptr;

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/log/Log.h"
+#include "tests/support/ShippedAssets.h"
 
 namespace game {
 namespace {
@@ -14,7 +15,7 @@ namespace {
 using ::testing::HasSubstr;
 using ::testing::StartsWith;
 
-const std::string kShipped = std::string(KALIMOR_TEST_DATA) + "/../assets/levels.json";
+const std::filesystem::path kShipped = ::test::ShippedAssets() / "levels.json";
 
 TEST(ShippedCatalogue, LoadsAndEveryEntryIsARealPuzzle) {
     std::string error;
@@ -136,11 +137,12 @@ TEST(CatalogueLoader, ALetterOutsideTheArabicOnesIsAKeyAndIsTold) {
     ASSERT_TRUE(levels) << error;
     EXPECT_EQ((*levels)[1].correctName, "تكسيX");
     const std::vector<engine::LogLine> lines = log.TakeCaptured();
-    ASSERT_EQ(lines.size(), 2u);
+    // One line names the first such letter and counts the rest, so a large catalogue does not flood the log.
+    ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(lines[0].level, engine::LogLevel::Info);
     EXPECT_THAT(lines[0].text, StartsWith("levels.json: entry 1 (\"تكسيX\"): correctName letter 5 is U+0058 \"X\", not "
                                           "one of the Arabic letters"));
-    EXPECT_THAT(lines[1].text, StartsWith("levels.json: entry 2 (\"خـط\"): correctName letter 2 is U+0640"));
+    EXPECT_THAT(lines[0].text, HasSubstr("(and 1 more like it)"));
 
     // A refused catalogue tells nothing of the letters of the entries before the broken one.
     EXPECT_FALSE(LoadCatalogueText(

@@ -561,7 +561,7 @@ TEST_F(LevelControllerTest, EveryMemberIsReachedByName) {
     engine::Registry registry;
     engine::RegisterEngineTypes(registry);
     CorvelTools::RegisterToolsTypes(registry);
-    engine::AnimatorControllerLibrary animators(dir_, "animators", nullptr);
+    engine::AnimatorControllerLibrary animators(dir_.path(), "animators", nullptr);
     engine::RegisterAnimTypes(registry, animators);
     engine::AudioClipLibrary clips;
     engine::RegisterAudioTypes(registry, clips);

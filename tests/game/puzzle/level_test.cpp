@@ -3,8 +3,6 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <filesystem>
 #include <map>
 
@@ -13,8 +11,9 @@
 #include "engine/json/RecordJson.h"
 #include "engine/store/PreferenceStore.h"
 #include "game/GameServices.h"
-#include "tests/support/MemoryResources.h"
 #include "game/puzzle/LevelDataManager.h"
+#include "tests/support/MemoryResources.h"
+#include "tests/support/TempFolder.h"
 
 namespace game {
 namespace {
@@ -62,7 +61,7 @@ TEST(LevelDataManager, PublishesItselfWhenCreatedAndTakesTheInstalledCatalogue) 
         R"([{"spriteName":"cat","correctName":"قطة","level":1},{"spriteName":"lion","correctName":"أسد","level":1}])",
         "levels.json", &error);
     ASSERT_TRUE(catalogue) << error;
-    const auto dir = std::filesystem::temp_directory_path() / ("kalimor-level-" + std::to_string(::getpid()));
+    const engine::TempFolder dir = ::test::NewTempFolder("kalimor-level-");
     auto store = engine::PreferenceStore::Open(dir / "prefs.sqlite", &error);
     ASSERT_NE(store, nullptr) << error;
     {
@@ -73,8 +72,6 @@ TEST(LevelDataManager, PublishesItselfWhenCreatedAndTakesTheInstalledCatalogue) 
         EXPECT_EQ(LevelDataManager::Instance(engine), &manager);
         EXPECT_EQ(manager.levels, *catalogue);
     }
-    store.reset();
-    std::filesystem::remove_all(dir);
 }
 
 TEST(LevelDataManager, KeepsTheSceneLevelsWhenNoCatalogueIsInstalled) {

@@ -15,6 +15,7 @@
 #include "engine/json/RecordJson.h"
 #include "engine/store/PreferenceStore.h"
 #include "game/GameServices.h"
+#include "tests/support/TempFolder.h"
 
 namespace game {
 namespace {
@@ -30,9 +31,6 @@ constexpr const char* kNewRecordText =
 class SaveDataManagerTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "kalimor-save-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern;
         store_ = OpenStore();
         ASSERT_NE(store_, nullptr);
         engine_ = std::make_unique<engine::Engine>();
@@ -42,7 +40,12 @@ protected:
     void TearDown() override {
         engine_.reset();
         store_.reset();
-        fs::remove_all(dir_);
+    }
+    // For a table of stored texts: each case on a new folder, store and engine.
+    void StartOver() {
+        TearDown();
+        dir_ = ::test::NewTempFolder("kalimor-save-");
+        SetUp();
     }
 
     std::unique_ptr<engine::PreferenceStore> OpenStore() {
@@ -68,7 +71,7 @@ protected:
         return lines;
     }
 
-    fs::path dir_;
+    engine::TempFolder dir_ = ::test::NewTempFolder("kalimor-save-");
     std::vector<std::string> storeErrors_;
     std::unique_ptr<engine::PreferenceStore> store_;
     std::unique_ptr<engine::Engine> engine_;
@@ -203,8 +206,7 @@ TEST_F(SaveDataManagerTest, DamagedSaveIsBackedUpReportedOnceAndReplacedByANewRe
     };
     for (const std::string& stored : cases) {
         SCOPED_TRACE(stored.substr(0, 60));
-        TearDown();
-        SetUp();
+        StartOver();
         store_->SetString("SaveData", stored);
         ASSERT_TRUE(store_->Save());
 
@@ -251,8 +253,7 @@ TEST_F(SaveDataManagerTest, ValuesOutOfRangeAreCorrectedKeepingTheProgressThatCa
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.stored);
-        TearDown();
-        SetUp();
+        StartOver();
         store_->SetString("SaveData", c.stored);
         ASSERT_TRUE(store_->Save());
 

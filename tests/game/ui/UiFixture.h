@@ -38,10 +38,11 @@
 #include "game/ui/GameManager.h"
 #include "game/ui/UIManager.h"
 #include "game/ui/UiTypes.h"
+#include "tests/support/ShippedAssets.h"
+#include "tests/support/TempFolder.h"
 
 namespace game::test {
 
-inline std::string AssetsDir() { return std::string(KALIMOR_TEST_DATA) + "/../assets"; }
 
 // Runs a test's code at the draw point of each frame, where the player sees the frame.
 class DrawPoint final : public engine::Renderer {
@@ -62,9 +63,6 @@ protected:
     void SetUp() override { SetUpScene({}); }
 
     void SetUpScene(UiSceneOptions options) {
-        std::string pattern = (std::filesystem::temp_directory_path() / "kalimor-ui-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern;
         std::string error;
         store_ = engine::PreferenceStore::Open(dir_ / "prefs.sqlite", &error, [](std::string) {});
         ASSERT_NE(store_, nullptr) << error;
@@ -91,7 +89,6 @@ protected:
         engine_.reset();
         host_.reset();
         store_.reset();
-        std::filesystem::remove_all(dir_);
     }
 
     // The scene, made in one batch so every field is set before the creation notifications, as the loader does.
@@ -229,9 +226,9 @@ protected:
     static constexpr double kFrame = 0.01;
 
     // Declared in the order they must be made; destroyed the other way round (the registry outlives the engine).
+    const engine::TempFolder dir_ = ::test::NewTempFolder("kalimor-ui-");
     engine::Registry registry_;
-    engine::AnimatorControllerLibrary library_{AssetsDir() + "/animators", "assets/animators", nullptr};
-    std::filesystem::path dir_;
+    engine::AnimatorControllerLibrary library_{::test::ShippedAssets() / "animators", "assets/animators", nullptr};
     std::unique_ptr<engine::PreferenceStore> store_;
     engine::HeadlessBackend backend_;
     DrawPoint drawPoint_;

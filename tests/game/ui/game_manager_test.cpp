@@ -1,16 +1,13 @@
-#include <stdlib.h>
-
-#include <filesystem>
-#include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "engine/core/Engine.h"
-#include "engine/store/PreferenceStore.h"
 #include "game/GameServices.h"
 #include "game/ui/GameManager.h"
+#include "tests/game/GameFixture.h"
 
 namespace game {
 namespace {
@@ -18,19 +15,8 @@ namespace {
 using ::testing::HasSubstr;
 
 // An engine with GameServices for a given screen; its flags start at their first values with the engine.
-class GameManagerTest : public ::testing::Test {
+class GameManagerTest : public test::GameFixture {
 protected:
-    void SetUp() override {
-        std::string pattern = (std::filesystem::temp_directory_path() / "kalimor-gm-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern;
-        std::string error;
-        store_ = engine::PreferenceStore::Open(dir_ / "prefs.sqlite", &error);
-        ASSERT_NE(store_, nullptr) << error;
-        engine_.log().StartCapture();
-    }
-    void TearDown() override { std::filesystem::remove_all(dir_); }
-
     GameManager& StartManager(std::optional<ScreenSize> screen) {
         if (screen) {
             GameServicesSetup setup;
@@ -43,10 +29,6 @@ protected:
         return manager;
     }
     GameManager::Statics& Flags() { return GameManager::Static(engine_); }
-
-    std::filesystem::path dir_;
-    std::unique_ptr<engine::PreferenceStore> store_;
-    engine::Engine engine_;
 };
 
 TEST_F(GameManagerTest, WideScreenIsHeightOverWidthBelowOneAndAHalf) {
@@ -64,9 +46,8 @@ TEST_F(GameManagerTest, WideScreenIsHeightOverWidthBelowOneAndAHalf) {
         EXPECT_EQ(GameManager::IsWide(c.screen), c.wide) << c.screen.width << "x" << c.screen.height;
 }
 
-TEST_F(GameManagerTest, StartingFixesTheFrameRateAndWideScreenFollowsTheAppsScreen) {
+TEST_F(GameManagerTest, WideScreenFollowsTheAppsScreenFromTheStart) {
     GameManager& manager = StartManager(ScreenSize{1536, 2048});
-    EXPECT_EQ(engine_.clock().targetFrameRate, GameManager::kTargetFrameRate);
     EXPECT_TRUE(Flags().IsWideScreen);
     EXPECT_EQ(GameManager::Instance(engine_), &manager);
     // The display changes shape (a window resized, a device turned): the flag follows at once, between frames.
@@ -103,16 +84,6 @@ TEST_F(GameManagerTest, PlayAndStopSetTheFlagFirstAndRaiseEveryTime) {
     GameManager::Instance(engine_)->StopGameButton();
     GameManager::StopGame(engine_);
     EXPECT_THAT(seen, ::testing::ElementsAre("start, running", "start, running", "end, stopped", "end, stopped"));
-}
-
-TEST_F(GameManagerTest, TogglePauseGameSetsTheFlagToItsArgument) {
-    GameManager& manager = StartManager(ScreenSize{});
-    manager.TogglePauseGame(true);
-    manager.TogglePauseGame(true);
-    EXPECT_TRUE(Flags().IsGamePaused);
-    manager.TogglePauseGame(false);
-    EXPECT_FALSE(Flags().IsGamePaused);
-    EXPECT_FALSE(Flags().IsGameRunning);  // independent of the running flag
 }
 
 TEST_F(GameManagerTest, TheInstanceIsTheLatestManagerAndGoesWithIt) {

@@ -112,7 +112,7 @@ TEST_F(MixerOutputTest, VoicesEndHoldLoopAndStop) {
 
 TEST_F(MixerOutputTest, ADamagedSoundIsOneLineAndTheOthersPlay) {
     // A file gone between listing and decoding, and the front of a real Ogg file with its stream cut off.
-    test::TempFolder folder;
+    engine::TempFolder folder = test::NewTempFolder();
     std::filesystem::copy_file(kSounds / "button.ogg", folder / "button.ogg");
     std::filesystem::copy_file(kSounds / "button.ogg", folder / "gone.ogg");
     std::filesystem::copy_file(kSounds / "music.ogg", folder / "cut.ogg");

@@ -20,7 +20,7 @@ struct PictureDecoderTest : testing::Test {
         std::ofstream(folder / (name + ".svg")) << text;
         return SpriteInfo{name, folder / (name + ".svg"), SpriteInfo::Format::Svg, w, h};
     }
-    test::TempFolder folder;
+    engine::TempFolder folder = test::NewTempFolder();
 };
 
 TEST_F(PictureDecoderTest, AnSvgIsRasterisedAtTheSizeDrawnWithinTheCaps) {

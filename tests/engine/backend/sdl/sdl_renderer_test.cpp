@@ -71,7 +71,7 @@ struct SdlRendererTest : testing::Test {
         return Rgb{static_cast<int>((p >> 16) & 0xFF), static_cast<int>((p >> 8) & 0xFF), static_cast<int>(p & 0xFF)};
     }
 
-    test::TempFolder folder;
+    engine::TempFolder folder = test::NewTempFolder();
     std::vector<std::string> lines;
     std::optional<engine::AssetStore> store;
     std::optional<engine::sdl::OffscreenCanvas> canvas;

@@ -69,7 +69,7 @@ struct TextPainterTest : testing::Test {
     }
 
     engine::sdl::TtfLibrary ttf;
-    test::TempFolder folder;
+    engine::TempFolder folder = test::NewTempFolder();
     std::vector<std::string> lines;
     std::optional<engine::AssetStore> store;
     SurfacePtr surface;

@@ -1,0 +1,88 @@
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "services/analytics/JsonLinesAnalytics.h"
+#include "tests/support/TempFolder.h"
+
+namespace services {
+namespace {
+
+using nlohmann::json;
+using ::testing::HasSubstr;
+
+class JsonLinesAnalyticsTest : public ::testing::Test {
+protected:
+    const engine::TempFolder dir_ = ::test::NewTempFolder("kalimor-services-");
+    std::vector<json> Lines() const {
+        std::ifstream in(dir_ / "events.jsonl");
+        std::vector<json> lines;
+        for (std::string line; std::getline(in, line);) lines.push_back(json::parse(line));
+        return lines;
+    }
+    std::vector<std::string> errors_;
+    JsonLinesAnalytics::ErrorSink sink_ = [this](std::string line) { errors_.push_back(std::move(line)); };
+};
+
+TEST_F(JsonLinesAnalyticsTest, EachEventIsOneJsonLineAppendedAcrossRuns) {
+    {
+        JsonLinesAnalytics analytics(dir_ / "events.jsonl", "key-1", sink_);
+        analytics.Initialize();
+        analytics.ProgressionEvent(ProgressionStatus::Complete, "Level Win: 12");
+    }
+    JsonLinesAnalytics next(dir_ / "events.jsonl", "key-1", sink_);
+    next.ProgressionEvent(ProgressionStatus::Fail, "Level Lost: 12");
+    next.CustomEvent("Level Reported: 12");
+
+    const std::vector<json> lines = Lines();
+    ASSERT_EQ(lines.size(), 4u);
+    EXPECT_EQ(lines[0]["event"], "initialize");
+    EXPECT_EQ(lines[1]["event"], "progression");
+    EXPECT_EQ(lines[1]["status"], "complete");
+    EXPECT_EQ(lines[1]["name"], "Level Win: 12");
+    EXPECT_EQ(lines[2]["status"], "fail");
+    EXPECT_EQ(lines[3]["event"], "custom");
+    EXPECT_EQ(lines[3]["id"], "Level Reported: 12");
+    for (const json& line : lines) {
+        EXPECT_EQ(line["game"], "key-1");
+        EXPECT_THAT(line["time"].get<std::string>(), ::testing::MatchesRegex("[0-9]{4}-[0-9]{2}-[0-9]{2}T.*Z"));
+    }
+    // Two runs, two sessions: lines of different runs can be told apart.
+    EXPECT_EQ(lines[0]["session"], lines[1]["session"]);
+    EXPECT_NE(lines[1]["session"], lines[2]["session"]);
+    EXPECT_TRUE(errors_.empty());
+}
+
+TEST_F(JsonLinesAnalyticsTest, TextThatIsNotUtf8StillMakesAValidLine) {
+    JsonLinesAnalytics analytics(dir_ / "events.jsonl", "key-1", sink_);
+    analytics.CustomEvent(std::string("bad \xff byte"));
+    ASSERT_EQ(Lines().size(), 1u);
+    EXPECT_THAT(Lines()[0]["id"].get<std::string>(), HasSubstr("bad "));
+}
+
+TEST_F(JsonLinesAnalyticsTest, AFileThatCannotBeWrittenIsReportedOnceUntilItWorksAgain) {
+    // A folder where the file should be: no write can succeed, whoever runs the test.
+    const auto file = dir_ / "events.jsonl";
+    std::filesystem::create_directory(file);
+    JsonLinesAnalytics analytics(file, "key-1", sink_);
+    analytics.Initialize();
+    analytics.CustomEvent("a");
+    ASSERT_EQ(errors_.size(), 1u);
+    EXPECT_THAT(errors_[0], HasSubstr("analytics: cannot open"));
+    EXPECT_THAT(errors_[0], HasSubstr("events.jsonl"));
+
+    std::filesystem::remove(file);
+    analytics.CustomEvent("b");  // gets through, and re-arms the report
+    EXPECT_EQ(Lines().size(), 1u);
+    std::filesystem::remove(file);
+    std::filesystem::create_directory(file);
+    analytics.CustomEvent("c");
+    EXPECT_EQ(errors_.size(), 2u);
+}
+
+}  // namespace
+}  // namespace services

@@ -1,1 +1,0 @@
-// The tools library's units live beside this file, one per concern.
