@@ -13,6 +13,17 @@ constexpr size_t kMaxSliceFileBytes = 4096;
 
 void Fill(SDL_Surface& surface, uint32_t argb) { SDL_FillRect(&surface, nullptr, argb); }
 
+// Whether every pixel of the surface is fully opaque (only 32-bit ARGB surfaces are looked at).
+bool Opaque(const SDL_Surface& surface) {
+    if (surface.format->format != SDL_PIXELFORMAT_ARGB8888 || SDL_MUSTLOCK(&surface)) return false;
+    for (int y = 0; y < surface.h; ++y) {
+        const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(surface.pixels) + y * surface.pitch);
+        for (int x = 0; x < surface.w; ++x)
+            if ((row[x] >> 24) != 0xFF) return false;
+    }
+    return true;
+}
+
 // A light panel with a darker frame and a cross: clearly "no picture here", calm enough not to alarm.
 SurfacePtr PlaceholderPixels() {
     constexpr int kSide = 96, kFrame = 4;
@@ -50,7 +61,7 @@ SpriteTextures::Texture SpriteTextures::Make(SDL_Surface& surface, TexturePtr& k
     if (!keep) return {};
     SDL_SetTextureBlendMode(keep.get(), SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(keep.get(), SDL_ScaleModeLinear);
-    return Texture{keep.get(), surface.w, surface.h};
+    return Texture{keep.get(), surface.w, surface.h, Opaque(surface)};
 }
 
 SpriteTextures::Sprite& SpriteTextures::Find(std::string_view name) {
@@ -95,7 +106,8 @@ SpriteTextures::Texture SpriteTextures::Get(std::string_view name, Sprite& sprit
     if (!sprite.info || sprite.broken) return placeholder_;
     const PictureSize raster = PictureDecoder::RasterSize(*sprite.info, size);
     const SpriteKeyView key{name, raster.width, raster.height};
-    if (const auto* entry = shelf_.Find(key)) return Texture{entry->texture.get(), entry->width, entry->height};
+    if (const auto* entry = shelf_.Find(key))
+        return Texture{entry->texture.get(), entry->width, entry->height, entry->opaque};
     std::string error;
     SurfacePtr pixels = PictureDecoder::Decode(*sprite.info, raster, &error);
     TexturePtr texture;
@@ -110,7 +122,8 @@ SpriteTextures::Texture SpriteTextures::Get(std::string_view name, Sprite& sprit
         sprite.broken = true;
         return placeholder_;
     }
-    shelf_.Put(SpriteKey{std::string(name), raster.width, raster.height}, std::move(texture), made.width, made.height);
+    shelf_.Put(SpriteKey{std::string(name), raster.width, raster.height}, std::move(texture), made.width, made.height,
+               made.opaque);
     return made;
 }
 

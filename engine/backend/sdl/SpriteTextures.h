@@ -39,6 +39,7 @@ public:
     struct Texture {
         SDL_Texture* texture = nullptr;
         int width = 0, height = 0;
+        bool opaque = false;  // no pixel lets anything through (a backdrop): it needs no blending
     };
     // What is known of a sprite by name: its file (null when there is none usable) and its nine-slice border.
     struct Sprite {

@@ -132,6 +132,24 @@ TEST_F(SdlRendererTest, SpritesAreTintedTurnedAndKeptAcrossFrames) {
     EXPECT_EQ(canvas->renderer()->sprites().shelf().size(), textures);
 }
 
+TEST_F(SdlRendererTest, WhatIsLeftOutIsWhatCannotShow) {
+    // Off the screen upright, on it once turned about a pivot at its edge: the turned bounds decide.
+    DrawItem& swung = Image("ui/red", {-60, 100, 50, 200}, {1, 1, 1, 1});
+    swung.placement.pivot = {-10, 200};
+    swung.placement.rotation = 90;
+    // An opaque picture is copied at full strength and still blends when faded.
+    Image("", {400, 400, 100, 100}, {0, 1, 0, 1});
+    Image("ui/red", {400, 400, 50, 100}, {1, 1, 1, 1});
+    Image("ui/red", {450, 400, 50, 100}, {1, 1, 1, 1}).placement.opacity = 0.5f;
+    Draw();
+    EXPECT_EQ(At(40, 175), (Rgb{255, 0, 0}));
+    EXPECT_EQ(At(40, 120), kBackground);
+    EXPECT_EQ(At(420, 450), (Rgb{255, 0, 0}));
+    const Rgb half = At(480, 450);
+    EXPECT_NEAR(half.r, 128, 2);
+    EXPECT_NEAR(half.g, 128, 2);
+}
+
 TEST_F(SdlRendererTest, AFrameLikeTheLastIsNotDrawnAgain) {
     Image("ui/red", {0, 0, 50, 50});
     Draw();
