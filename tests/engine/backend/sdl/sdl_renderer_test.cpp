@@ -7,6 +7,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 
 #include "engine/resources/AssetStore.h"
@@ -49,6 +50,14 @@ struct SdlRendererTest : testing::Test {
         std::ofstream(ui / "panel.slice.json") << R"({"border": [10, 10, 10, 10]})";
         std::ofstream(ui / "badslice.svg") << Square("#00ff00");
         std::ofstream(ui / "badslice.slice.json") << R"({"border": [20, 0, 20, 0]})";
+        // Soft: a left-to-right ramp from black to white, with nothing finer than 8 pixels.
+        std::ofstream(ui / "soft.svg") << "<svg xmlns='http://www.w3.org/2000/svg' width='64' height='64'><defs>"
+                                          "<linearGradient id='g'><stop offset='0' stop-color='#000'/>"
+                                          "<stop offset='1' stop-color='#fff'/></linearGradient></defs>"
+                                          "<rect width='64' height='64' fill='url(#g)'/></svg>";
+        std::ofstream(ui / "soft.raster.json") << R"({"detail": 8})";
+        std::ofstream(ui / "badsoft.svg") << Square("#00ff00");
+        std::ofstream(ui / "badsoft.raster.json") << R"({"detail": 0.5})";
         store.emplace(folder / "assets", std::vector<std::filesystem::path>{},
                       [this](const std::string& line) { lines.push_back(line); });
         canvas.emplace(*store, [this](const std::string& line) { lines.push_back(line); });
@@ -219,6 +228,24 @@ TEST_F(SdlRendererTest, ASliceFileThatDoesNotFitIsReportedAndTheSpriteStretches)
     Draw();
     EXPECT_EQ(At(50, 50), (Rgb{0, 255, 0}));
     EXPECT_THAT(lines, testing::Contains(HasSubstr("badslice.slice.json has borders wider than the sprite")));
+}
+
+TEST_F(SdlRendererTest, ASoftSpriteIsRasterisedCoarselyAndSmoothedUpToItsSize) {
+    Image("ui/soft", {0, 0, 400, 100}, {1, 1, 1, 1});
+    Image("ui/badsoft", {0, 200, 100, 100}, {1, 1, 1, 1});
+    Draw();
+    // A ramp still: dark at the left, light at the right, mid-grey between, with no step wider than a coarse pixel.
+    EXPECT_LT(At(10, 50).r, 30);
+    EXPECT_GT(At(390, 50).r, 225);
+    EXPECT_NEAR(At(200, 50).r, 128, 12);
+    for (int x = 20; x < 380; ++x) EXPECT_LE(std::abs(At(x + 1, 50).r - At(x, 50).r), 4) << x;
+    // A raster file that makes no sense costs only itself: the sprite is drawn in full, and it is said once.
+    EXPECT_EQ(At(50, 250), (Rgb{0, 255, 0}));
+    Draw();
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                            [](const std::string& l) { return l.find("badsoft.raster.json needs") != std::string::npos; }),
+              1)
+        << testing::PrintToString(lines);
 }
 
 TEST_F(SdlRendererTest, TheLastFrameIsWrittenAsAPng) {
