@@ -1,5 +1,6 @@
 #include "game/puzzle/PowerupController.h"
 
+#include <algorithm>
 #include <string>
 
 #include "engine/core/Engine.h"
@@ -32,7 +33,8 @@ engine::Button* PowerupController::OwnButton() const { return object().GetCompon
 int32_t PowerupController::Price() const {
     SaveDataManager* manager = SaveDataManager::Instance(engine());
     const bool unlimitedHints = manager && manager->SaveData().infiniteHints;
-    return unlimitedHints && IsHint(powerupType) ? 0 : cost;
+    // A negative price in a layout would pay the player for using it.
+    return unlimitedHints && IsHint(powerupType) ? 0 : std::max(cost, 0);
 }
 
 void PowerupController::ShowPrice() {
@@ -74,20 +76,21 @@ void PowerupController::OnClick() {
         return;
     }
 
+    LevelController* levels = LevelController::Instance(engine());
+    if (!levels) return;  // NothingToSell has found it; nothing since can have taken it away
     if (engine::Button* button = OwnButton()) button->interactable = false;
     ChangeCoins(record, -int64_t{price});
     if (UIManager* ui = UIManager::Instance(engine())) ui->UpdateUI();
     if (const Database* database = Database::Instance(engine()))
         if (engine::AudioSource* sound = database->powerupPurchase.Get()) sound->Play();
 
-    LevelController& levels = *LevelController::Instance(engine());  // NothingToSell found it
     switch (powerupType) {
-        case PowerupType::HintWithPlace: levels.HintWithPlace(); break;
-        case PowerupType::SimpleHint: levels.SimpleHint(); break;
-        case PowerupType::Timex3: levels.TimerX3(); break;
+        case PowerupType::HintWithPlace: levels->HintWithPlace(); break;
+        case PowerupType::SimpleHint: levels->SimpleHint(); break;
+        case PowerupType::Timex3: levels->TimerX3(); break;
         case PowerupType::ReplaceQuestion:
             overrideDontActivateOnce = true;  // before the new round's start reaches this button
-            levels.LoadAnotherQuestion();
+            levels->LoadAnotherQuestion();
             break;
     }
 }
