@@ -81,7 +81,7 @@ void LevelController::OnDestroyed() {
 
 void LevelController::PlayGame() { LoadRandomLevel(); }
 
-void LevelController::LoadRandomLevel() {
+void LevelController::LoadRandomLevel(std::optional<int32_t> excluded) {
     const auto noRound = [this] {
         // Nothing was set up, so nothing may count down: the play control has already marked the game as running.
         // A round still in progress (a replaced question) simply goes on.
@@ -99,11 +99,19 @@ void LevelController::LoadRandomLevel() {
         noRound();
         return;
     }
-    const std::vector<int32_t> candidates = PuzzleCandidates(catalogue->levels, *records);
+    std::vector<int32_t> candidates = PuzzleCandidates(catalogue->levels, *records);
     if (candidates.empty()) {
         engine().log().Info(kCatalogueFinished);
         noRound();
         return;
+    }
+    if (excluded) {
+        std::erase(candidates, *excluded);
+        if (candidates.empty()) {
+            engine().log().Info("No other puzzle is left to replace catalogue entry " + std::to_string(*excluded));
+            noRound();
+            return;
+        }
     }
     const int pick = engine().random().Range(0, static_cast<int>(candidates.size()));
     StartLevel(candidates[static_cast<size_t>(pick)]);
@@ -177,7 +185,7 @@ void LevelController::LoadAnotherQuestion() {
         records->push_back({currentLevelIndex, false});
         SaveNow();
     }
-    LoadRandomLevel();
+    LoadRandomLevel(currentLevelIndex);
 }
 
 void LevelController::TimerX3() { timer = initialTime * 3; }
@@ -188,7 +196,8 @@ bool LevelController::AnotherQuestionAvailable() const {
     if (!catalogue || !manager || !CurrentLevel()) return false;
     std::vector<LevelSaveData> records = manager->SaveData().levelSaveDatas;
     if (FindLevelRecord(records, currentLevelIndex) < 0) records.push_back({currentLevelIndex, false});
-    return !PuzzleCandidates(catalogue->levels, records).empty();
+    const std::vector<int32_t> candidates = PuzzleCandidates(catalogue->levels, records);
+    return std::any_of(candidates.begin(), candidates.end(), [this](int32_t i) { return i != currentLevelIndex; });
 }
 
 const Level* LevelController::CurrentLevel() const {

@@ -86,11 +86,11 @@ public:
     void StartLevel(int32_t index);
     void WinLevel();
     void LoseLevel();
-    // Records the current entry as played (when it has no record) and starts another round.
+    // Records the current entry as played (when it has no record) and starts a round of another entry.
     void LoadAnotherQuestion();
     void TimerX3();
-    // Whether replacing the question would start another round: the selection, with the current entry recorded as
-    // played, still has a candidate.
+    // Whether replacing the question would start a round of another entry: the selection, with the current entry
+    // recorded as played, still has a candidate besides it.
     bool AnotherQuestionAvailable() const;
     // The Level at currentLevelIndex; null (with no line) when there is no catalogue or the index is outside it.
     const Level* CurrentLevel() const;
@@ -133,7 +133,9 @@ private:
         engine::Subscription subscription;
     };
 
-    void LoadRandomLevel();
+    void LoadRandomLevel() { LoadRandomLevel(std::nullopt); }
+    // The selection with one entry left out of the draw: a replaced question is never drawn again in its place.
+    void LoadRandomLevel(std::optional<int32_t> excluded);
     // One frame of the countdown; false when it is held (and did not run).
     bool ManageTimer();
     void ToggleHelpingHand(bool state);

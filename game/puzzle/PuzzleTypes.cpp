@@ -72,7 +72,7 @@ void RegisterPuzzleTypes(engine::Registry& registry) {
         // Started on the controller, which hosts them, as HintWithPlace and SimpleHint do.
         .Operation("PlaceHintsExceptLastCharacter", [](C& c) { c.StartRoutine(c.PlaceHintsExceptLastCharacter()); })
         .Operation("SimpleHintAnimation", [](C& c) { c.StartRoutine(c.SimpleHintAnimation()); })
-        .Operation("LoadRandomLevel", &C::LoadRandomLevel)
+        .Operation("LoadRandomLevel", [](C& c) { c.LoadRandomLevel(); })
         .Operation("ManageTimer", &C::ManageTimer)
         .Operation("ToggleHelpingHand", &C::ToggleHelpingHand)
         .Operation("ShowTutorial", &C::ShowTutorial)
