@@ -50,6 +50,8 @@ void GameManager::OnStart() {
 
 void GameManager::AddButtonAction(engine::Engine& engine, OnEnableSetBackButtonAction& onEnableSetBackButtonAction) {
     auto& list = Static(engine).backButtonActions;
+    // The list outlives scenes; entries of a scene gone are of no use to any back press.
+    std::erase_if(list, [](const auto& entry) { return !entry.Alive(); });
     const bool listed = std::any_of(list.begin(), list.end(), [&](const auto& entry) {
         return entry.Get() == &onEnableSetBackButtonAction;
     });
