@@ -7,6 +7,7 @@
 #include "game/store/SpecialOfferManager.h"
 #include "game/ui/Database.h"
 #include "game/ui/GameManager.h"
+#include "game/ui/OnEnableSetBackButtonAction.h"
 #include "game/ui/PopupManager.h"
 
 namespace game {
@@ -24,7 +25,9 @@ void RegisterGameFlowTypes(engine::Registry& registry) {
         .StaticOperation("StopGame", &GameManager::StopGame)
         .Operation("PlayButton", &GameManager::PlayButton)
         .Operation("StopGameButton", &GameManager::StopGameButton)
-        .Operation("TogglePauseGame", &GameManager::TogglePauseGame);
+        .Operation("TogglePauseGame", &GameManager::TogglePauseGame)
+        .StaticField("backButtonActions", &GameManager::Statics::backButtonActions)
+        .StaticOperation("AddButtonAction", &GameManager::AddButtonAction);
 
     registry.Add<Database>()
         .Field("buttonPressSource", &Database::buttonPressSource)

@@ -63,16 +63,16 @@ SceneObject* PointerDispatcher::HitTest(Vec2 position) const {
 }
 
 void PointerDispatcher::Deliver(SceneObject& object, const PointerClick& click) {
-    // Indexes and a held reference: a receiver may add components or destroy the object.
+    // Every receiver live when the click lands hears it, even when one before it closes the panel it sits in (a close
+    // button); held, since a receiver may add components or destroy the object.
     std::shared_ptr<SceneObject> keep = object.shared_from_this();
-    bool reached = false;
-    for (size_t i = 0; i < object.components().size(); ++i) {
-        std::shared_ptr<Component> c = object.components()[i];
-        if (!Live(*c)) continue;
-        if (auto* receiver = dynamic_cast<ClickReceiver*>(c.get())) {
-            receiver->OnPointerClick(click);
-            reached = true;
-        }
+    receivers_.clear();
+    for (const std::shared_ptr<Component>& c : object.components())
+        if (Live(*c) && dynamic_cast<ClickReceiver*>(c.get())) receivers_.push_back(c);
+    const bool reached = !receivers_.empty();
+    for (size_t i = 0; i < receivers_.size(); ++i) {
+        const std::shared_ptr<Component> c = receivers_[i];
+        if (!c->IsDestroyed()) dynamic_cast<ClickReceiver&>(*c).OnPointerClick(click);
     }
     if (reached)
         ++delivered_;

@@ -24,6 +24,7 @@
 #include "game/ui/GameManager.h"
 #include "game/ui/PopupManager.h"
 #include "game/ui/UIManager.h"
+#include "tools/routines/IEnumeratorTools.h"
 
 namespace game {
 namespace {
@@ -80,7 +81,7 @@ void LevelController::OnDestroyed() {
 
 void LevelController::PlayGame() { LoadRandomLevel(); }
 
-void LevelController::LoadRandomLevel() {
+void LevelController::LoadRandomLevel(std::optional<int32_t> excluded) {
     const auto noRound = [this] {
         // Nothing was set up, so nothing may count down: the play control has already marked the game as running.
         // A round still in progress (a replaced question) simply goes on.
@@ -98,11 +99,19 @@ void LevelController::LoadRandomLevel() {
         noRound();
         return;
     }
-    const std::vector<int32_t> candidates = PuzzleCandidates(catalogue->levels, *records);
+    std::vector<int32_t> candidates = PuzzleCandidates(catalogue->levels, *records);
     if (candidates.empty()) {
         engine().log().Info(kCatalogueFinished);
         noRound();
         return;
+    }
+    if (excluded) {
+        std::erase(candidates, *excluded);
+        if (candidates.empty()) {
+            engine().log().Info("No other puzzle is left to replace catalogue entry " + std::to_string(*excluded));
+            noRound();
+            return;
+        }
     }
     const int pick = engine().random().Range(0, static_cast<int>(candidates.size()));
     StartLevel(candidates[static_cast<size_t>(pick)]);
@@ -121,7 +130,9 @@ void LevelController::StartLevel(int32_t index) {
 
     const std::vector<LevelSaveData>* records = Records();
     const size_t progress = records ? records->size() : 0;
-    initialTime = CountdownSeconds(progress);
+    SaveDataManager* manager = SaveDataManager::Instance(engine());
+    const bool doubleTime = manager && manager->SaveData().doubleTime;  // Records() said so when it is missing
+    initialTime = CountdownSeconds(progress) * (doubleTime ? kDoubleTimeFactor : 1);
     timer = initialTime;
     ToggleHelpingHand(false);
     OnLevelStart.Raise();
@@ -174,10 +185,20 @@ void LevelController::LoadAnotherQuestion() {
         records->push_back({currentLevelIndex, false});
         SaveNow();
     }
-    LoadRandomLevel();
+    LoadRandomLevel(currentLevelIndex);
 }
 
 void LevelController::TimerX3() { timer = initialTime * 3; }
+
+bool LevelController::AnotherQuestionAvailable() const {
+    const LevelDataManager* catalogue = LevelDataManager::Instance(engine());
+    SaveDataManager* manager = SaveDataManager::Instance(engine());
+    if (!catalogue || !manager || !CurrentLevel()) return false;
+    std::vector<LevelSaveData> records = manager->SaveData().levelSaveDatas;
+    if (FindLevelRecord(records, currentLevelIndex) < 0) records.push_back({currentLevelIndex, false});
+    const std::vector<int32_t> candidates = PuzzleCandidates(catalogue->levels, records);
+    return std::any_of(candidates.begin(), candidates.end(), [this](int32_t i) { return i != currentLevelIndex; });
+}
 
 const Level* LevelController::CurrentLevel() const {
     const LevelDataManager* catalogue = LevelDataManager::Instance(engine());
@@ -356,6 +377,66 @@ engine::Routine LevelController::ResetAllFilledCharactersAnimated() {
         if (auto* sound = button->object().GetComponent<ButtonPlaySoundOnClick>()) sound->PlaySound();
         co_await engine::ScaledSecondsWait{kSlotEmptyingSeconds};
     }
+}
+
+// --- hints
+
+void LevelController::HintWithPlace() { StartRoutine(PlaceHintsExceptLastCharacter()); }
+
+void LevelController::SimpleHint() { StartRoutine(SimpleHintAnimation()); }
+
+engine::Routine LevelController::PlaceHintsExceptLastCharacter() {
+    co_await ResetAllFilledCharactersAnimated();
+    const Level* level = CurrentLevel();
+    const std::optional<std::u16string> answer = level ? level->AnswerLetters() : std::nullopt;
+    if (!answer) co_return;  // LoadLevelData has said why
+    for (size_t i = 0; i + 1 < answer->size(); ++i) {
+        const std::optional<size_t> found = UsableKeyShowing((*answer)[i]);
+        if (!found) co_return;  // the player has used it meanwhile
+        engine::Button& key = *keyboardCharacters[*found]->GetComponentInChildren<engine::Button>(true);
+        key.RunListeners();  // the key's tap: the letter goes to the first empty slot
+        if (auto* sound = key.object().GetComponent<ButtonPlaySoundOnClick>()) sound->PlaySound();
+        // The tap's bounce moves the label; it is put back in its letter's place once the frame is drawn.
+        CorvelTools::IEnumeratorTools::DelayedCall(
+            engine(),
+            [self = handleAs<LevelController>(), placed = key.handleAs<engine::Button>()] {
+                LevelController* controller = self.Get();
+                engine::Button* button = placed.Get();
+                const engine::Text* label = button && controller ? controller->LabelOf(*button) : nullptr;
+                const auto shown = label ? engine::Utf8ToUtf16(label->text, nullptr) : std::nullopt;
+                if (shown && shown->size() == 1) controller->ShowLetter(*button, shown->front());
+            },
+            engine::EndOfFrameWait{});
+        co_await engine::ScaledSecondsWait{kHintPlaceSeconds};
+    }
+}
+
+engine::Routine LevelController::SimpleHintAnimation() {
+    const Level* level = CurrentLevel();
+    const std::optional<std::u16string> answer = level ? level->AnswerLetters() : std::nullopt;
+    if (!answer || answer->empty()) co_return;
+    const char16_t first = answer->front();
+    co_await ResetAllFilledCharactersAnimated();
+    const std::optional<size_t> key = UsableKeyShowing(first);
+    engine::Animator* found =
+        key ? keyboardCharacters[*key]->GetComponentInChildren<engine::Animator>(true) : nullptr;
+    if (!found) co_return;  // no usable key shows it: nothing bounces
+    const engine::Handle<engine::Animator> animator = found->handleAs<engine::Animator>();
+    for (int bounce = 0; bounce < kHintBounces; ++bounce) {
+        co_await engine::ScaledSecondsWait{kHintBounceSeconds};
+        if (engine::Animator* shown = animator.Get()) shown->SetTrigger(kBounceTrigger);
+    }
+}
+
+std::optional<size_t> LevelController::UsableKeyShowing(char16_t letter) const {
+    const std::string shown = engine::utf8::Encode(letter);
+    for (size_t i = 0; i < keyboardCharacters.size(); ++i) {
+        const engine::SceneObject* key = keyboardCharacters[i].Get();
+        const engine::Button* button = key ? key->GetComponentInChildren<engine::Button>(true) : nullptr;
+        const engine::Text* label = button ? button->object().GetComponentInChildren<engine::Text>(true) : nullptr;
+        if (label && button->interactable && label->text == shown) return i;
+    }
+    return std::nullopt;
 }
 
 // --- parts of keys and slots

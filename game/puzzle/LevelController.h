@@ -17,6 +17,7 @@
 // shown, so a killed process loses nothing the player has seen.
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -49,6 +50,10 @@ public:
     static constexpr size_t kTutorialRecords = 5;         // the tutorial opens up to this progress
     static constexpr int32_t kWinCoins = 5;
     static constexpr double kSlotEmptyingSeconds = 0.25;  // the pause after each slot the emptying routine clears
+    static constexpr double kHintPlaceSeconds = 0.15;     // between the letters the placing hint puts down
+    static constexpr double kHintBounceSeconds = 0.2;     // before each of the pointing hint's bounces
+    static constexpr int kHintBounces = 3;
+    static constexpr float kDoubleTimeFactor = 2;         // the double-time unlock's longer countdowns
     static constexpr std::string_view kCatalogueFinished = "All levels are completed";
 
     // Instance(engine): the one created last; null once it is gone.
@@ -81,9 +86,12 @@ public:
     void StartLevel(int32_t index);
     void WinLevel();
     void LoseLevel();
-    // Records the current entry as played (when it has no record) and starts another round.
+    // Records the current entry as played (when it has no record) and starts a round of another entry.
     void LoadAnotherQuestion();
     void TimerX3();
+    // Whether replacing the question would start a round of another entry: the selection, with the current entry
+    // recorded as played, still has a candidate besides it.
+    bool AnotherQuestionAvailable() const;
     // The Level at currentLevelIndex; null (with no line) when there is no catalogue or the index is outside it.
     const Level* CurrentLevel() const;
 
@@ -95,6 +103,17 @@ public:
     void CheckWholeWord();
     // Empties the filled slots one by one, last first, with a click sound and 0.25 s after each.
     engine::Routine ResetAllFilledCharactersAnimated();
+
+    // --- hints: routines hosted here, driving keys and slots as the player's taps would
+    // Starts PlaceHintsExceptLastCharacter.
+    void HintWithPlace();
+    // Starts SimpleHintAnimation.
+    void SimpleHint();
+    // Empties the slots, then taps the keys of every letter of the answer but the last, 0.15 s apart. Ends early at a
+    // letter whose key the player has used meanwhile.
+    engine::Routine PlaceHintsExceptLastCharacter();
+    // Empties the slots, then bounces the key of the answer's first letter three times, 0.2 s apart.
+    engine::Routine SimpleHintAnimation();
 
     // Whether a round has been set up and not yet won or lost.
     bool roundInProgress() const { return roundInProgress_; }
@@ -114,7 +133,9 @@ private:
         engine::Subscription subscription;
     };
 
-    void LoadRandomLevel();
+    void LoadRandomLevel() { LoadRandomLevel(std::nullopt); }
+    // The selection with one entry left out of the draw: a replaced question is never drawn again in its place.
+    void LoadRandomLevel(std::optional<int32_t> excluded);
     // One frame of the countdown; false when it is held (and did not run).
     bool ManageTimer();
     void ToggleHelpingHand(bool state);
@@ -130,6 +151,8 @@ private:
     engine::Button* ButtonOf(const engine::Handle<engine::SceneObject>& holder, std::string_view list, size_t i) const;
     engine::Text* LabelOf(const engine::Button& button) const;
     void ShowLetter(engine::Button& button, char16_t letter) const;
+    // The position of the first key, in keyboard order, that shows `letter` and is usable; none when no key is.
+    std::optional<size_t> UsableKeyShowing(char16_t letter) const;
     void Bounce(const engine::Button& button) const;
     // The progress list of the saved record; null with one error line when there is no save manager.
     std::vector<LevelSaveData>* Records() const;

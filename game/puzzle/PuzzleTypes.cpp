@@ -6,10 +6,25 @@
 #include "engine/core/Engine.h"
 #include "engine/reflect/Registry.h"
 #include "game/puzzle/LevelController.h"
+#include "game/puzzle/PowerupController.h"
 
 namespace game {
 
 void RegisterPuzzleTypes(engine::Registry& registry) {
+    registry.Enum<PowerupType>("PowerupType", {{"HintWithPlace", PowerupType::HintWithPlace},
+                                               {"SimpleHint", PowerupType::SimpleHint},
+                                               {"Timex3", PowerupType::Timex3},
+                                               {"ReplaceQuestion", PowerupType::ReplaceQuestion}});
+    registry.Add<PowerupController>()
+        .Field("powerupType", &PowerupController::powerupType)
+        .Field("cost", &PowerupController::cost)
+        .Field("costText", &PowerupController::costText)
+        .Field("costIcon", &PowerupController::costIcon)
+        .Field("overrideDontActivateOnce", &PowerupController::overrideDontActivateOnce)
+        .Property("price", &PowerupController::Price)
+        .Operation("OnClick", &PowerupController::OnClick)
+        .Operation("Instance_OnLevelStart", &PowerupController::Instance_OnLevelStart);
+
     using C = LevelController;
     registry.Add<LevelController>()
         // Events are not values: the driver sees how many handlers each holds (the do-nothing one included).
@@ -51,7 +66,13 @@ void RegisterPuzzleTypes(engine::Registry& registry) {
         // Started on the controller, which hosts it: a call by name cannot hand a routine back.
         .Operation("ResetAllFilledCharactersAnimated",
                    [](C& c) { c.StartRoutine(c.ResetAllFilledCharactersAnimated()); })
-        .Operation("LoadRandomLevel", &C::LoadRandomLevel)
+        .Operation("AnotherQuestionAvailable", &C::AnotherQuestionAvailable)
+        .Operation("HintWithPlace", &C::HintWithPlace)
+        .Operation("SimpleHint", &C::SimpleHint)
+        // Started on the controller, which hosts them, as HintWithPlace and SimpleHint do.
+        .Operation("PlaceHintsExceptLastCharacter", [](C& c) { c.StartRoutine(c.PlaceHintsExceptLastCharacter()); })
+        .Operation("SimpleHintAnimation", [](C& c) { c.StartRoutine(c.SimpleHintAnimation()); })
+        .Operation("LoadRandomLevel", [](C& c) { c.LoadRandomLevel(); })
         .Operation("ManageTimer", &C::ManageTimer)
         .Operation("ToggleHelpingHand", &C::ToggleHelpingHand)
         .Operation("ShowTutorial", &C::ShowTutorial)

@@ -1,6 +1,14 @@
 #include "game/ui/GameManager.h"
 
+#include <algorithm>
+
 #include "engine/core/Engine.h"
+#include "engine/core/SceneObject.h"
+#include "engine/input/Key.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/PointerDispatcher.h"
+#include "game/ui/OnEnableSetBackButtonAction.h"
+#include "game/ui/UIManager.h"
 
 namespace game {
 
@@ -37,6 +45,46 @@ void GameManager::OnStart() {
         engine().log().Error("GameManager: no GameServices are installed, so the screen size is unknown; "
                              "IsWideScreen stays false");
         wide = false;
+    }
+}
+
+void GameManager::AddButtonAction(engine::Engine& engine, OnEnableSetBackButtonAction& onEnableSetBackButtonAction) {
+    auto& list = Static(engine).backButtonActions;
+    // The list outlives scenes; entries of a scene gone are of no use to any back press.
+    std::erase_if(list, [](const auto& entry) { return !entry.Alive(); });
+    const bool listed = std::any_of(list.begin(), list.end(), [&](const auto& entry) {
+        return entry.Get() == &onEnableSetBackButtonAction;
+    });
+    if (!listed) list.push_back(onEnableSetBackButtonAction.handleAs<OnEnableSetBackButtonAction>());
+}
+
+void GameManager::OnFrame() {
+    const GameServices* services = GameServices::Of(engine());
+    if (!services || !services->input().KeyWentDown(engine::Key::Escape)) return;
+    // A screen sliding in has switched UI input off; the press is dropped, not kept for later.
+    if (const engine::PointerDispatcher* input = UIManager::eventSystem(engine()); input && !input->enabled) return;
+    PressBack();
+}
+
+void GameManager::PressBack() {
+    auto& list = Static(engine()).backButtonActions;
+    if (list.empty()) {
+        engine().RequestQuit();
+        return;
+    }
+    while (!list.empty()) {
+        const engine::Handle<OnEnableSetBackButtonAction> entry = list.back();
+        list.pop_back();
+        const OnEnableSetBackButtonAction* target = entry.Get();
+        // Passed over: clicked with the pointer, gone with its scene, or no longer on screen because its panel was
+        // closed some other way (pressing it then would run a continue button a second time, say).
+        if (!target || target->IsDestroyed() || target->clicked || !target->object().activeInHierarchy()) continue;
+        if (UIManager* ui = UIManager::Instance(engine())) ui->ResetTriggerAnimations();
+        if (engine::Button* button = target->button.Get())
+            button->RunListeners();  // as a click would, whether or not it is interactable
+        else
+            engine().log().Error("Back key: " + target->object().path() + " has no Button to press");
+        return;
     }
 }
 

@@ -2,6 +2,11 @@
 // The switchboard of the game scene: the play flags the rest of the game reads (a round may run, another screen is in
 // front, the display is wide), the events raised when play starts and stops, and the frame rate fixed at start.
 //
+// It also answers the back key (Escape, from the window or the driver), every frame: a press clicks the newest listed
+// back-key target (OnEnableSetBackButtonAction) that was not clicked with the pointer since it was listed, and quits
+// the application when nothing is listed. Targets leave the list only when a back press reaches them. A press while
+// a screen slides in (UI input off) is dropped.
+//
 // The flags and events are the engine's (GameManager::Static(engine)) and outlive scene loads. Nothing starts a round
 // by itself: the layout binds the play control to PlayButton, PlayGame raises OnGameStart, and the round controller,
 // subscribed to it, starts the round.
@@ -34,7 +39,7 @@ public:
         bool IsGamePaused = false;   // the game screen is not the current screen
         bool IsWideScreen = false;   // decided when the manager starts, and again at every resize of the display
 
-        // The back-key targets, oldest first; filled by the back-key handling.
+        // The back-key targets, oldest first.
         std::vector<engine::Handle<OnEnableSetBackButtonAction>> backButtonActions;
     };
     static Statics& Static(engine::Engine& engine) { return engine.Shared<Statics>(); }
@@ -50,15 +55,21 @@ public:
     // Sets the flag to the argument (it does not flip it).
     void TogglePauseGame(bool isPaused) { Static(engine()).IsGamePaused = isPaused; }
 
+    // Lists a back-key target, last, unless it is listed already (then it keeps its place).
+    static void AddButtonAction(engine::Engine& engine, OnEnableSetBackButtonAction& onEnableSetBackButtonAction);
+
     // H / W < 1.5 in single precision; exactly 1.5 (640x960) is not wide. A side of 0 or less is no display: false.
     static bool IsWide(ScreenSize screen);
 
 protected:
     void OnCreated() override;
     void OnStart() override;
+    void OnFrame() override;  // the back key
     void OnDestroyed() override;
 
 private:
+    void PressBack();
+
     engine::Subscription screenResized_;  // keeps IsWideScreen with the display
 };
 

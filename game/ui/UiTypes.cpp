@@ -7,6 +7,7 @@
 #include "engine/ui/PointerDispatcher.h"
 #include "game/ui/ButtonPlaySoundOnClick.h"
 #include "game/ui/GainedMoneyCoinTextAnimationPanel.h"
+#include "game/ui/OnEnableSetBackButtonAction.h"
 #include "game/ui/UIManager.h"
 #include "game/ui/WideLayout.h"
 
@@ -23,6 +24,10 @@ void RegisterUiTypes(engine::Registry& registry) {
         .Property("amount", &GainedMoneyCoinTextAnimationPanel::amount)
         .Operation("Show", &GainedMoneyCoinTextAnimationPanel::Show)
         .Operation("StartAnimation", &GainedMoneyCoinTextAnimationPanel::StartAnimation);
+
+    registry.Add<OnEnableSetBackButtonAction>()
+        .Field("clicked", &OnEnableSetBackButtonAction::clicked)
+        .Field("button", &OnEnableSetBackButtonAction::button);
 
     registry.Add<ButtonPlaySoundOnClick>()
         .Field("sound", &ButtonPlaySoundOnClick::sound)

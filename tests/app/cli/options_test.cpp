@@ -10,12 +10,27 @@
 #include "app/cli/Main.h"
 #include "app/cli/Options.h"
 #include "app/runtime/Runtime.h"
+#include "engine/core/Engine.h"
+#include "engine/core/SceneObject.h"
 #include "engine/platform/TempFolder.h"
 
 namespace app {
 namespace {
 
 using ::testing::HasSubstr;
+
+// Notes the frame in which the game quit.
+class QuitWitness : public engine::Component {
+public:
+    static constexpr std::string_view kTypeName = "QuitWitness";
+    explicit QuitWitness(int64_t& frame) : frame_(frame) {}
+
+protected:
+    void OnQuit() override { frame_ = engine().clock().frameCount; }
+
+private:
+    int64_t& frame_;
+};
 
 ParsedOptions Parse(std::vector<std::string_view> args) { return ParseOptions(args); }
 
@@ -139,6 +154,38 @@ TEST(Main, TheWindowRunsItsFramesAndQuits) {
     EXPECT_THAT(log, HasSubstr("window: 360x640 pixels"));
     EXPECT_THAT(log, HasSubstr("first frame drawn"));
     EXPECT_TRUE(std::filesystem::exists(dir->path() / "preferences.sqlite"));  // the saved game is in the data folder
+}
+
+TEST(Main, EscapeInTheWindowIsTheBackKey) {
+    // At the main view nothing is open, so the back key quits: long before the frames the window was given.
+    std::string error;
+    auto dir = engine::TempFolder::Create("kalimor-window-test-", &error);
+    ASSERT_TRUE(dir) << error;
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+    SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
+    int64_t quitAtFrame = -1;
+    MainHooks hooks;
+    hooks.extend = [&quitAtFrame](Runtime& runtime) {
+        for (const Uint32 type : {SDL_KEYDOWN, SDL_KEYUP}) {
+            SDL_Event key{};
+            key.type = type;
+            key.key.keysym.sym = SDLK_ESCAPE;
+            key.key.keysym.scancode = SDL_SCANCODE_ESCAPE;
+            SDL_PushEvent(&key);
+        }
+        engine::SceneObject& witness = runtime.engine().CreateObject("QuitWitness");
+        witness.KeepAcrossSceneLoads();
+        witness.AddComponent<QuitWitness>(quitAtFrame);
+    };
+    std::ostringstream out, err;
+    const std::string data = dir->path().string();
+    const std::vector<std::string_view> args = {"--frames", "120", "--size", "360x640", "--data-dir", data};
+    const int status = RunMain(args, out, err, hooks);
+    SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+    SDL_ResetHint(SDL_HINT_AUDIODRIVER);
+    EXPECT_EQ(status, 0) << err.str();
+    EXPECT_GE(quitAtFrame, 0) << "the quit notifications never ran";
+    EXPECT_LT(quitAtFrame, 10) << "the window ran all its frames: Escape did not reach the game";
 }
 
 TEST(Main, UnusableHeadlessArgumentsExitTwoBeforeAnyReply) {

@@ -88,6 +88,19 @@ TEST_F(PointerDispatcherTest, TapsArriveAtTheNextFrameAndReachEveryReceiverOnThe
     EXPECT_EQ(pointer.clicksDelivered(), 1u);
 }
 
+TEST_F(PointerDispatcherTest, AButtonThatClosesItsPanelStillLetsTheOtherReceiversHearTheClick) {
+    // A close button: its listener hides the panel it sits in before the receivers after it are reached.
+    SceneObject& panel = Box("Panel", nullptr, {0, 0, 500, 500});
+    SceneObject& close = Box("Close", &panel, {0, 0, 100, 100});
+    ButtonOn(close);
+    ListenerOn(close);
+    subscriptions.push_back(close.GetComponent<Button>()->clicked.Add([&panel] { panel.SetActive(false); }));
+    pointer.Tap(close.handle());
+    Frame();
+    EXPECT_FALSE(panel.activeSelf());
+    EXPECT_THAT(journal, ElementsAre("Close pressed", "Close tapped"));
+}
+
 TEST_F(PointerDispatcherTest, DropsClicksWhileDisabledOrOnInactiveOrGoneObjects) {
     SceneObject& panel = Box("Panel", nullptr, {0, 0, 500, 500});
     SceneObject& play = Box("Play", &panel, {0, 0, 100, 100});
