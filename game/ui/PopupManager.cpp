@@ -12,6 +12,12 @@ void PopupManager::OnStart() {
     roundStarts_ = FollowRoundStarts(*this, &PopupManager::Instance_OnLevelStart);
 }
 
+// The flag is the engine's and outlives the manager; with the routine that clears it stopped, it would hold every
+// later countdown (the next game scene's too) until the application happened to regain the focus.
+void PopupManager::OnDeactivated() {
+    if (IsPublishedInstance()) Static(engine()).IsShowing = false;
+}
+
 void PopupManager::OnDestroyed() {
     roundStarts_.Reset();
     RetractInstance();

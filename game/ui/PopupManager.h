@@ -45,6 +45,7 @@ public:
 
 protected:
     void OnStart() override;
+    void OnDeactivated() override;
     void OnDestroyed() override;
     void OnFocusChanged(bool focused) override;
 

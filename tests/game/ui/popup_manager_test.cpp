@@ -113,6 +113,14 @@ TEST_F(PopupManagerTest, EachPanelComesAboutAsOftenAsTheOthers) {
     for (int count : shown) EXPECT_NEAR(count, 1000, 100);
 }
 
+TEST_F(PopupManagerTest, AManagerThatGoesAwayWhileAPopupHoldsTheCountdownLetsItGo) {
+    PopupRounds(11);
+    ASSERT_TRUE(Showing());
+    engine_->Destroy(popups->object());  // its scene replaced, say
+    Frames(1);
+    EXPECT_FALSE(Showing());
+}
+
 TEST_F(PopupManagerTest, WithoutPanelsTheContainerShowsAlone) {
     popups->panels.clear();
     for (int round = 0; round < 11; ++round) RoundStart();
