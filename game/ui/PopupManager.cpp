@@ -45,8 +45,15 @@ void PopupManager::Instance_OnLevelStart() {
 engine::Routine PopupManager::WaitUntilClick() {
     // A touch that is still held from before the popup counts only from the next frame on.
     co_await engine::EndOfFrameWait{};
-    const GameServices* services = GameServices::Of(engine());
-    co_await engine::UntilWait([services] { return services && services->input().AnyButtonHeld(); });
+    GameServices* installed = GameServices::Of(engine());
+    const engine::Handle<GameServices> services = installed ? installed->handleAs<GameServices>() : nullptr;
+    // Named, not a temporary of the co_await: g++ 12 destroys such a temporary twice when it holds a lambda whose
+    // captures have destructors.
+    const engine::UntilWait touched([services] {
+        const GameServices* input = services.Get();
+        return input && input->input().AnyButtonHeld();
+    });
+    co_await touched;
     Static(engine()).IsShowing = false;
 }
 
