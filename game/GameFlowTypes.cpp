@@ -42,7 +42,12 @@ void RegisterGameFlowTypes(engine::Registry& registry) {
 
     registry.Add<PopupManager>()
         .StaticField("IsShowing", &PopupManager::Statics::IsShowing)
-        .StaticProperty("Instance", [](engine::Engine& e) { return PopupManager::InstanceHandle(e); });
+        .StaticProperty("Instance", [](engine::Engine& e) { return PopupManager::InstanceHandle(e); })
+        .Field("popupPanel", &PopupManager::popupPanel)
+        .Field("panels", &PopupManager::panels)
+        .Property("counter", &PopupManager::counter)
+        .Operation("Instance_OnLevelStart", &PopupManager::Instance_OnLevelStart)
+        .Operation("WaitUntilClick", [](PopupManager& popups) { popups.StartRoutine(popups.WaitUntilClick()); });
 
     registry.Add<SpecialOfferManager>()
         .StaticField("IsShowing", &SpecialOfferManager::Statics::IsShowing)

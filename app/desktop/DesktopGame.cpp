@@ -182,6 +182,7 @@ int RunWindow(const Options& options, std::ostream& err, const MainHooks& hooks)
     engine::sdl::SdlRenderer renderer(window->renderer(), runtime->resources(), report);
     runtime->host().SetRenderer(&renderer);
     BootRequest boot;
+    boot.scene = 0;  // the splash, which opens the game scene by itself
     const engine::Vec2 pixels = window->PixelSize();
     boot.screen = {static_cast<int>(pixels.x), static_cast<int>(pixels.y)};
     if (!runtime->Boot(boot, &error)) {

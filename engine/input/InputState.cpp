@@ -28,6 +28,10 @@ bool InputState::HasPending() const {
     return std::any_of(keys_.begin(), keys_.end(), [](const Button& key) { return key.HasPending(); });
 }
 
+bool InputState::AnyButtonHeld() const {
+    return pointer_.held || std::any_of(keys_.begin(), keys_.end(), [](const Button& key) { return key.held; });
+}
+
 void InputState::Button::Latch() {
     changed = false;
     // A queued change that repeats the current state is no change; take the next real one.

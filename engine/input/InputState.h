@@ -39,6 +39,9 @@ public:
     bool KeyWentDown(std::string_view name) const { return KeyWentDown(KeyFromName(name)); }
     bool KeyWentUp(std::string_view name) const { return KeyWentUp(KeyFromName(name)); }
 
+    // Any key or the pointer button is held down in this frame (a finger on the screen counts).
+    bool AnyButtonHeld() const;
+
     bool pointerHeld() const { return pointer_.held; }
     bool pointerWentDown() const { return pointer_.held && pointer_.changed; }
     bool pointerWentUp() const { return !pointer_.held && pointer_.changed; }

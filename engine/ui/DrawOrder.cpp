@@ -43,8 +43,8 @@ void DrawOrder::Visit(SceneObject& object, const Layout& layout, const Layout::F
     const DrawNode* up = above == kNoNode ? nullptr : &nodes_[above];
     float opacity = up ? up->opacity : 1;
     bool blocksPointer = up ? up->blocksPointer : true;
-    const Vec2 scale = up ? Vec2{up->scale.x * object.scale.x, up->scale.y * object.scale.y}
-                          : Vec2{object.scale.x, object.scale.y};
+    const Vec2 own = Layout::SeenScale(object);
+    const Vec2 scale = up ? Vec2{up->scale.x * own.x, up->scale.y * own.y} : own;
     const float rotation = (up ? up->rotation : 0) + object.rotation.z;
     const bool laidOutAbove = up && up->laidOut;
 

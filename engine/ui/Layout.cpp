@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 #include "engine/core/SceneObject.h"
 #include "engine/ui/Canvas.h"
@@ -16,6 +17,14 @@ Layout::Layout(Vec2 screen) {
     // The reference fits inside the window; the canvas takes up the rest along the longer side.
     scale_ = std::min(screen_.x / Canvas::kReferenceWidth, screen_.y / Canvas::kReferenceHeight);
     canvas_ = Vec2{screen_.x / scale_, screen_.y / scale_};
+}
+
+Vec2 Layout::SeenScale(const SceneObject& object) {
+    constexpr float kRadians = std::numbers::pi_v<float> / 180;
+    Vec2 seen{object.scale.x, object.scale.y};
+    if (object.rotation.y != 0) seen.x *= std::cos(object.rotation.y * kRadians);
+    if (object.rotation.x != 0) seen.y *= std::cos(object.rotation.x * kRadians);
+    return seen;
 }
 
 Layout::Frame Layout::RootFrame() const {
@@ -36,10 +45,11 @@ Layout::Frame Layout::ChildFrame(const Frame& parent, const SceneObject& object,
     Frame out;
     out.rect = Rect{pivotX - width * rt->pivot.x, pivotY - height * rt->pivot.y, width, height};
     // The object's scale acts about its pivot, on itself and on everything inside it.
-    out.scaleX = parent.scaleX * object.scale.x;
-    out.scaleY = parent.scaleY * object.scale.y;
-    out.offsetX = parent.offsetX + parent.scaleX * pivotX * (1 - object.scale.x);
-    out.offsetY = parent.offsetY + parent.scaleY * pivotY * (1 - object.scale.y);
+    const Vec2 scale = SeenScale(object);
+    out.scaleX = parent.scaleX * scale.x;
+    out.scaleY = parent.scaleY * scale.y;
+    out.offsetX = parent.offsetX + parent.scaleX * pivotX * (1 - scale.x);
+    out.offsetY = parent.offsetY + parent.scaleY * pivotY * (1 - scale.y);
     out.pivot = Vec2{parent.offsetX + parent.scaleX * pivotX, parent.offsetY + parent.scaleY * pivotY};
     return out;
 }

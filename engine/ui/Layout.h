@@ -25,6 +25,11 @@ public:
     // The object's rectangle in screen pixels; the whole screen for objects without a RectTransform above them.
     Rect ScreenRect(const SceneObject& object) const;
 
+    // The scale an object is seen at: its own, narrower while it is turned about the vertical axis (y: edge-on at 90
+    // degrees, mirrored from behind) and shorter while turned about the horizontal one (x). A coin spun about y is
+    // seen flipping.
+    static Vec2 SeenScale(const SceneObject& object);
+
     // Where an object sits, as the walk down the tree carries it.
     struct Frame {
         Rect rect;            // in the parent's local (unscaled) reference units

@@ -17,6 +17,7 @@
 #include "game/store/SpecialOfferManager.h"
 #include "game/ui/GainedMoneyCoinTextAnimationPanel.h"
 #include "game/ui/GameManager.h"
+#include "game/ui/GameTextShaping.h"
 #include "tools/events/EventManagerTools.h"
 #include "tools/events/Timer_DeltaTimeEventEntry.h"
 #include "tools/routines/IEnumeratorTools.h"
@@ -36,9 +37,6 @@ constexpr double kContinueAtMost = 0.58;
 constexpr double kContinueDelay = 1.75;
 constexpr int32_t kSponsorReward = 3000;
 constexpr int32_t kGiftButtonFromStart = 4;
-
-// The puzzle messages are shown without harakat and with Arabic-Indic digits.
-constexpr engine::ArabicShapeOptions kMessageShaping{.hideDiacritics = true, .arabicIndicDigits = true};
 
 float Lerp(float a, float b, float p) {
     p = p < 0 ? 0 : (p > 1 ? 1 : p);
@@ -227,7 +225,7 @@ std::string RoundMessage(engine::Engine& engine, std::string Level::*message) {
         return {};
     }
     std::string error;
-    std::optional<std::string> shaped = engine::ShapeArabic(level->*message, kMessageShaping, &error);
+    std::optional<std::string> shaped = engine::ShapeArabic(level->*message, kGameTextShaping, &error);
     if (!shaped) {
         engine.log().Error("UIManager: the message of puzzle " + std::to_string(levels->currentLevelIndex) +
                            " is not shown: " + error);

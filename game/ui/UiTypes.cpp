@@ -7,9 +7,12 @@
 #include "engine/ui/PointerDispatcher.h"
 #include "game/ui/ButtonPlaySoundOnClick.h"
 #include "game/ui/GainedMoneyCoinTextAnimationPanel.h"
+#include "game/ui/LowerMusicVolumeOnShow.h"
 #include "game/ui/OnEnableSetBackButtonAction.h"
+#include "game/ui/PlaySoundAnimationEvent.h"
 #include "game/ui/UIManager.h"
 #include "game/ui/WideLayout.h"
+#include "game/ui/behaviours/BehaviourTypes.h"
 
 namespace game {
 
@@ -32,6 +35,18 @@ void RegisterUiTypes(engine::Registry& registry) {
     registry.Add<ButtonPlaySoundOnClick>()
         .Field("sound", &ButtonPlaySoundOnClick::sound)
         .Operation("PlaySound", &ButtonPlaySoundOnClick::PlaySound);
+
+    registry.Add<PlaySoundAnimationEvent>()
+        .Property("source", &PlaySoundAnimationEvent::source)
+        .Field("clip", &PlaySoundAnimationEvent::clip)
+        .Field("resetPitchOnEnable", &PlaySoundAnimationEvent::resetPitchOnEnable)
+        .Property("repeatCount", &PlaySoundAnimationEvent::repeatCount)
+        .Field("maxRepeatCount", &PlaySoundAnimationEvent::maxRepeatCount)
+        .Operation("Play", &PlaySoundAnimationEvent::Play);
+
+    registry.Add<LowerMusicVolumeOnShow>().Field("musicSource", &LowerMusicVolumeOnShow::musicSource);
+
+    RegisterBehaviourTypes(registry);
 
     registry.Add<UIManager>()
         .Field("coinsText", &UIManager::coinsText)

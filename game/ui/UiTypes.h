@@ -1,6 +1,6 @@
 #pragma once
-// Registers the screen, HUD and sound components of the game scene (UIManager, the coin gain panel, the shared audio
-// sources and the click sound) with the registry.
+// Registers the screen, HUD and sound components of the game scene (UIManager, the coin gain panel, the click sound,
+// the animation sound and the music fade) and the small scene behaviours with the registry.
 namespace engine {
 class Registry;
 }

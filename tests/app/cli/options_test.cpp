@@ -12,6 +12,7 @@
 #include "app/runtime/Runtime.h"
 #include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
+#include "engine/event/Subscription.h"
 #include "engine/platform/TempFolder.h"
 
 namespace app {
@@ -157,35 +158,45 @@ TEST(Main, TheWindowRunsItsFramesAndQuits) {
 }
 
 TEST(Main, EscapeInTheWindowIsTheBackKey) {
-    // At the main view nothing is open, so the back key quits: long before the frames the window was given.
+    // The window opens on the splash, which hands over to the game scene. There, at the main view, nothing is open,
+    // so the back key quits: within a few frames of Escape, long before the frames the window was given.
     std::string error;
     auto dir = engine::TempFolder::Create("kalimor-window-test-", &error);
     ASSERT_TRUE(dir) << error;
     SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
     SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
     int64_t quitAtFrame = -1;
+    int64_t escapeAtFrame = -1;
+    engine::Subscription onLoad;
     MainHooks hooks;
-    hooks.extend = [&quitAtFrame](Runtime& runtime) {
-        for (const Uint32 type : {SDL_KEYDOWN, SDL_KEYUP}) {
-            SDL_Event key{};
-            key.type = type;
-            key.key.keysym.sym = SDLK_ESCAPE;
-            key.key.keysym.scancode = SDL_SCANCODE_ESCAPE;
-            SDL_PushEvent(&key);
-        }
-        engine::SceneObject& witness = runtime.engine().CreateObject("QuitWitness");
+    hooks.extend = [&](Runtime& runtime) {
+        engine::Engine& engine = runtime.engine();
+        onLoad = engine.sceneLoaded.Add([&engine, &escapeAtFrame](int buildIndex) {
+            if (buildIndex == 0 || escapeAtFrame >= 0) return;
+            escapeAtFrame = engine.clock().frameCount;
+            for (const Uint32 type : {SDL_KEYDOWN, SDL_KEYUP}) {
+                SDL_Event key{};
+                key.type = type;
+                key.key.keysym.sym = SDLK_ESCAPE;
+                key.key.keysym.scancode = SDL_SCANCODE_ESCAPE;
+                SDL_PushEvent(&key);
+            }
+        });
+        engine::SceneObject& witness = engine.CreateObject("QuitWitness");
         witness.KeepAcrossSceneLoads();
         witness.AddComponent<QuitWitness>(quitAtFrame);
     };
     std::ostringstream out, err;
     const std::string data = dir->path().string();
-    const std::vector<std::string_view> args = {"--frames", "120", "--size", "360x640", "--data-dir", data};
+    const std::vector<std::string_view> args = {"--frames", "600", "--size", "360x640", "--data-dir", data};
     const int status = RunMain(args, out, err, hooks);
+    onLoad.Reset();
     SDL_ResetHint(SDL_HINT_VIDEODRIVER);
     SDL_ResetHint(SDL_HINT_AUDIODRIVER);
     EXPECT_EQ(status, 0) << err.str();
+    ASSERT_GE(escapeAtFrame, 0) << "the splash never opened the game scene";
     EXPECT_GE(quitAtFrame, 0) << "the quit notifications never ran";
-    EXPECT_LT(quitAtFrame, 10) << "the window ran all its frames: Escape did not reach the game";
+    EXPECT_LT(quitAtFrame - escapeAtFrame, 10) << "the window ran all its frames: Escape did not reach the game";
 }
 
 TEST(Main, UnusableHeadlessArgumentsExitTwoBeforeAnyReply) {

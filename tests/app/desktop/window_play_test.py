@@ -155,7 +155,7 @@ def play(kalimor, folder, display):
     driver.do(**{"do": "frames", "n": 5})
     main_view = driver.rects()
     window = Window(kalimor, data, display, os.path.join(folder, "window.log"))
-    time.sleep(1)  # the main view's entrance
+    time.sleep(3)  # the splash, which opens the game scene after 2 s, then the main view's entrance
 
     def start_round(button_rect, target):
         window.click(button_rect)

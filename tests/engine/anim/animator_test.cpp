@@ -320,9 +320,11 @@ TEST_F(AnimatorTest, UnknownNamesAndMissingTargetsAreReportedAndChangeNothing) {
     panel.AddComponent<CanvasGroup>();
     AnimatorOn(panel, Authored("coin_panel")).Advance(0.1);
     const std::vector<LogLine> lines = engine.log().TakeCaptured();
-    ASSERT_EQ(lines.size(), 1u);
-    EXPECT_EQ(lines[0].level, LogLevel::Info);
+    ASSERT_EQ(lines.size(), 2u);  // once per name, however often it comes
+    for (const LogLine& line : lines) EXPECT_EQ(line.level, LogLevel::Info);
     EXPECT_EQ(lines[0].text,
+              "Animator on /Panel (assets/animators/coin_panel.json): animation event \"Clink\" has nothing bound to it");
+    EXPECT_EQ(lines[1].text,
               "Animator on /Panel (assets/animators/coin_panel.json): animation event \"Shown\" has nothing bound to it");
 }
 

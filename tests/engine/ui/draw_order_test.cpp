@@ -196,5 +196,28 @@ TEST_F(DrawOrderTest, ItemsCarryThePlacementTheLayoutGivesForTheScreen) {
     EXPECT_EQ(run->font, "NotoNaskhArabic");
 }
 
+TEST_F(DrawOrderTest, AWidgetTurnedAboutTheVerticalAxisIsSeenNarrowerAndMirroredFromBehind) {
+    SceneObject& canvas = CanvasRoot("Canvas", 0);
+    SceneObject& holder = Box("Holder", canvas);
+    holder.scale = Vec3{2, 2, 1};
+    SceneObject& coin = Box("Coin", holder);
+    const auto placed = [&](Vec3 turn) {
+        coin.rotation = turn;
+        engine.RunFrame(1.0 / 60);
+        return backend.renderer().Find("/Canvas/Holder/Coin", DrawItem::Kind::Image)->placement;
+    };
+    const auto seen = [&](Vec3 turn) { return placed(turn).scale; };
+    const DrawPlacement sixty = placed({0, 60, 0});
+    EXPECT_NEAR(sixty.scale.x, 1, 1e-5);  // cos 60 of its parent's 2
+    EXPECT_FLOAT_EQ(sixty.scale.y, 2);
+    EXPECT_NEAR(sixty.rect.width, 100, 1e-3);  // narrower about its pivot, for drawing and hit-testing alike
+    EXPECT_NEAR(sixty.rect.height, 200, 1e-3);
+    EXPECT_NEAR(seen({0, 90, 0}).x, 0, 1e-5);
+    EXPECT_NEAR(seen({0, 180, 0}).x, -2, 1e-5);  // its back
+    EXPECT_NEAR(seen({0, 420, 0}).x, 1, 1e-4);   // past a whole turn
+    EXPECT_NEAR(seen({60, 0, 0}).y, 1, 1e-5);
+    EXPECT_EQ(seen({0, 0, 30}), (Vec2{2, 2}));  // a turn in the plane keeps its size
+}
+
 }  // namespace
 }  // namespace engine

@@ -71,6 +71,7 @@ protected:
 
         engine_ = std::make_unique<engine::Engine>();
         engine_->log().StartCapture();
+        registry_.InstallOperationCaller(*engine_);  // delayed calls by name reach the registered operations
         engine::Backend parts = backend_.parts();
         parts.renderer = &drawPoint_;
         host_ = std::make_unique<engine::Host>(*engine_, parts,
