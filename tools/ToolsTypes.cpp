@@ -9,7 +9,9 @@
 #include "engine/reflect/Registry.h"
 #include "tools/events/EventManagerTools.h"
 #include "tools/events/EventTimeMode.h"
+#include "tools/audio/AudioManager.h"
 #include "tools/network/NetworkManager.h"
+#include "tools/resources/ResourcesTools.h"
 #include "tools/routines/IEnumeratorTools.h"
 
 namespace CorvelTools {
@@ -58,6 +60,15 @@ void RegisterToolsTypes(engine::Registry& registry) {
                    })
         .StaticProperty("Instance",
                         [](engine::Engine& e) { return NetworkManager::Instance(e).handleAs<NetworkManager>(); });
+
+    registry.Add<AudioManager>()
+        .Property("lastTimeScale", [](const AudioManager& m) { return m.lastTimeScale(); })
+        .StaticProperty("Instance", [](engine::Engine& e) { return AudioManager::Instance(e).handleAs<AudioManager>(); });
+
+    registry.Record<ResourceEntry>("ResourceEntry")
+        .Field("object", &ResourceEntry::object)
+        .Field("clip", &ResourceEntry::clip);
+    registry.Add<ResourcesTools>().Field("resources", &ResourcesTools::resources);
 }
 
 }  // namespace CorvelTools

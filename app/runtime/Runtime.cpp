@@ -14,6 +14,7 @@
 #include "engine/ui/EngineTypes.h"
 #include "game/GameTypes.h"
 #include "tools/ToolsTypes.h"
+#include "tools/pool/ObjectCopier.h"
 
 namespace app {
 
@@ -118,6 +119,8 @@ std::unique_ptr<Runtime> Runtime::Create(RuntimeSettings settings, std::string* 
     engine::Engine& engine = *r.engine_;
     engine.log().AddSink(engine::Log::StderrSink());
     r.registry_.InstallOperationCaller(engine);
+    // The object pool copies its templates through the registry.
+    CorvelTools::ObjectCopier::Install(engine, r.registry_);
 
     std::string storeError;
     r.store_ = engine::PreferenceStore::Open(r.settings_.dataDir / kStoreFile, &storeError,
