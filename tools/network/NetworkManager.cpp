@@ -96,10 +96,11 @@ void NetworkManager::OnStart() {
         internetConnected_.store(Probed::False, std::memory_order_release);
         return;
     }
-    StartProbe(*service);
-    // The desktop builds are Linux ones, where a ping can always be tried.
+    // The desktop builds are Linux ones, where a ping can always be tried. The ping asks first, on this thread, so
+    // the order of the two first requests never depends on when the probe thread gets going.
     if (!service->settings().pingTarget.empty())
         pingRoutine_ = StartRoutine(PingRoutine(*service, service->settings().pingTarget));
+    StartProbe(*service);
 }
 
 void NetworkManager::StartProbe(engine::NetworkStatusService& service) {
