@@ -66,7 +66,10 @@ void CopyFields(const engine::Registry& registry, const Pairs& pairs) {
                 next = at->FindChild(name);
             } else {
                 for (const auto& root : engine.roots())
-                    if (root->name() == name && !root->IsDestroyed()) next = root.get();
+                    if (root->name() == name && !root->IsDestroyed()) {
+                        next = root.get();
+                        break;
+                    }
             }
             at = next;
             if (!at) break;

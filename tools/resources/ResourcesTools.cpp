@@ -22,8 +22,8 @@ void ResourcesTools::OnCreated() {
         object().KeepAcrossSceneLoads();
 }
 
-const engine::SceneObject* ResourcesTools::LiveObject(const ResourceEntry& entry) {
-    const engine::SceneObject* object = entry.object.Get();
+engine::SceneObject* ResourcesTools::LiveObject(const ResourceEntry& entry) {
+    engine::SceneObject* object = entry.object.Get();
     return object && !object->IsDestroyed() ? object : nullptr;
 }
 

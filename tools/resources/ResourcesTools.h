@@ -51,7 +51,7 @@ public:
         if (!tools) throw std::logic_error("ResourcesTools.LoadAll: " + std::string(kMissingError));
         std::vector<Loaded<T>> out;
         for (const ResourceEntry& entry : tools->resources) {
-            const engine::SceneObject* object = LiveObject(entry);
+            engine::SceneObject* object = LiveObject(entry);
             if (!object && !entry.clip) continue;
             if (!objectsName.empty() && NameOf(entry) != objectsName) continue;
             if (Loaded<T> found = Resolve<T>(object, entry)) out.push_back(std::move(found));
@@ -76,15 +76,15 @@ private:
         engine::Handle<ResourcesTools> instance;
     };
 
-    static const engine::SceneObject* LiveObject(const ResourceEntry& entry);
+    static engine::SceneObject* LiveObject(const ResourceEntry& entry);
     static std::string_view NameOf(const ResourceEntry& entry);
 
     template <class T>
-    static Loaded<T> Resolve(const engine::SceneObject* object, const ResourceEntry& entry) {
+    static Loaded<T> Resolve(engine::SceneObject* object, const ResourceEntry& entry) {
         if constexpr (std::is_same_v<T, engine::AudioClip>) {
             return object ? nullptr : entry.clip;
         } else if constexpr (std::is_same_v<T, engine::SceneObject>) {
-            return const_cast<engine::SceneObject*>(object);
+            return object;
         } else {
             return object ? object->GetComponent<T>() : nullptr;
         }

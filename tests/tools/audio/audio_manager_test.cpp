@@ -18,10 +18,7 @@ using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
 std::shared_ptr<const engine::AudioClip> Clip(std::string name, double seconds) {
-    auto clip = std::make_shared<engine::AudioClip>();
-    clip->name = std::move(name);
-    clip->duration = seconds;
-    return clip;
+    return std::make_shared<const engine::AudioClip>(engine::AudioClip{.name = std::move(name), .duration = seconds});
 }
 
 class AudioManagerTest : public ::testing::Test {

@@ -23,13 +23,6 @@ using testing::Tag;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
-std::shared_ptr<const engine::AudioClip> Clip(std::string name) {
-    auto clip = std::make_shared<engine::AudioClip>();
-    clip->name = std::move(name);
-    clip->duration = 1;
-    return clip;
-}
-
 class ResourcesToolsTest : public ::testing::Test {
 protected:
     ResourcesToolsTest() {
@@ -61,7 +54,7 @@ protected:
 };
 
 TEST_F(ResourcesToolsTest, LoadAllFindsEveryEntryOfTheKindByExactNameInListOrder) {
-    const auto click = Clip("coin");
+    const auto click = std::make_shared<const engine::AudioClip>(engine::AudioClip{.name = "coin", .duration = 1});
     Place({{Template("coin", 1).handle(), nullptr},
            {Template("gem").handle(), nullptr},  // no Tag: never a Tag
            {{}, click},
