@@ -52,7 +52,10 @@ int main() {
     engine::Engine engine;
     engine.log().AddSink(engine::Log::StderrSink());
     engine::AudioClipLibrary clips;
-    clips.Add(engine::AudioClip{.name = "ding", .duration = 0.3});
+    engine::AudioClip ding;  // a sound made in code: its name and length are what the audio model times
+    ding.name = "ding";
+    ding.duration = 0.3;
+    clips.Add(ding);
     engine::Registry registry;
     engine::RegisterAudioTypes(registry, clips);
     CorvelTools::RegisterToolsTypes(registry);
@@ -76,8 +79,8 @@ int main() {
 
     // --- resources: the template and the sound by name
     engine::SceneObject* coin = ResourcesTools::Load<engine::SceneObject>(engine, "Coin");
-    const std::shared_ptr<const engine::AudioClip> ding = ResourcesTools::Load<engine::AudioClip>(engine, "ding");
-    Check(coin && ding, "the scene's resource list names the coin template and the ding sound");
+    const std::shared_ptr<const engine::AudioClip> sound = ResourcesTools::Load<engine::AudioClip>(engine, "ding");
+    Check(coin && sound, "the scene's resource list names the coin template and the ding sound");
 
     // --- pool and audio: three coins, handed back a moment after the sound of their arrival has ended
     std::vector<engine::AudioSource*> coins;
@@ -90,7 +93,7 @@ int main() {
         ended = true;
         for (engine::AudioSource* c : coins) PoolManager::Remove(c->handleAs<engine::Component>(), 0.1f);
     };
-    AudioManager::Play(engine, ding, options);
+    AudioManager::Play(engine, sound, options);
     for (int frame = 0; frame < 30; ++frame) engine.RunFrame(1.0 / 60);
     Check(ended, "the sound ended and called back");
     Check(!coins[0]->object().activeSelf(), "the coins were handed back to the pool");

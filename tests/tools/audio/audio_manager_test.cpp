@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/core/Engine.h"
+#include "tests/support/MadeClip.h"
 
 namespace CorvelTools {
 namespace {
@@ -17,9 +18,7 @@ using Options = AudioManager::AudioPlayOptions;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
-std::shared_ptr<const engine::AudioClip> Clip(std::string name, double seconds) {
-    return std::make_shared<const engine::AudioClip>(engine::AudioClip{.name = std::move(name), .duration = seconds});
-}
+using test::MadeClip;
 
 class AudioManagerTest : public ::testing::Test {
 protected:
@@ -31,8 +30,8 @@ protected:
     }
 
     engine::Engine engine;
-    std::shared_ptr<const engine::AudioClip> click = Clip("click", 0.5);
-    std::shared_ptr<const engine::AudioClip> music = Clip("music", 3);
+    std::shared_ptr<const engine::AudioClip> click = MadeClip("click", 0.5);
+    std::shared_ptr<const engine::AudioClip> music = MadeClip("music", 3);
 };
 
 TEST_F(AudioManagerTest, PlayWithoutOptionsPlaysOnceFlatAtTheOriginAndGoesAfterTheClipsLength) {

@@ -13,6 +13,7 @@
 #include "engine/core/Engine.h"
 #include "engine/reflect/Registry.h"
 #include "engine/scene/SceneLoader.h"
+#include "tests/support/MadeClip.h"
 #include "tests/tools/support/Tag.h"
 #include "tools/ToolsTypes.h"
 
@@ -54,7 +55,7 @@ protected:
 };
 
 TEST_F(ResourcesToolsTest, LoadAllFindsEveryEntryOfTheKindByExactNameInListOrder) {
-    const auto click = std::make_shared<const engine::AudioClip>(engine::AudioClip{.name = "coin", .duration = 1});
+    const auto click = test::MadeClip("coin", 1);
     Place({{Template("coin", 1).handle(), nullptr},
            {Template("gem").handle(), nullptr},  // no Tag: never a Tag
            {{}, click},
@@ -109,7 +110,7 @@ TEST_F(ResourcesToolsTest, SurvivesSceneLoadsAndADuplicateMadeAfterTheFirstLooku
 TEST_F(ResourcesToolsTest, ASceneFillsTheListWithTemplatesAndClips) {
     engine::Registry registry;
     engine::AudioClipLibrary clips;
-    ASSERT_TRUE(clips.Add(engine::AudioClip{.name = "click", .duration = 0.2}));
+    ASSERT_TRUE(clips.Add(*test::MadeClip("click", 0.2)));
     engine::RegisterAudioTypes(registry, clips);
     RegisterToolsTypes(registry);
     Tag::Register(registry);
