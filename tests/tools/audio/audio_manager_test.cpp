@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/audio/Speakers.h"
+#include "engine/backend/AudioOutput.h"
 #include "engine/core/Engine.h"
 #include "tests/support/MadeClip.h"
 
@@ -136,6 +138,43 @@ TEST_F(AudioManagerTest, WithoutTheHostPitchesAreLeftAlone) {
     engine.clock().timeScale = 0.5;
     Frames(2);
     EXPECT_FLOAT_EQ(source->pitch(), 1);
+}
+
+// An output that keeps what it was asked to play.
+class ListeningOutput final : public engine::AudioOutput {
+public:
+    std::shared_ptr<const engine::AudioSamples> Decode(const engine::AudioClip&, std::string*) override { return {}; }
+    engine::VoiceId Start(const engine::AudioClip& clip, float gain, float pitch, bool loop) override {
+        started.push_back(clip.name + " gain " + std::to_string(gain) + " pitch " + std::to_string(pitch) +
+                          (loop ? " loop" : ""));
+        return static_cast<engine::VoiceId>(started.size());
+    }
+    void Stop(engine::VoiceId voice) override { stopped.push_back(static_cast<int>(voice)); }
+    void SetGain(engine::VoiceId, float) override {}
+    void SetPitch(engine::VoiceId, float pitch) override { pitches.push_back(pitch); }
+    void SetLoop(engine::VoiceId, bool) override {}
+    void SetPaused(bool) override {}
+
+    std::vector<std::string> started;
+    std::vector<int> stopped;
+    std::vector<float> pitches;
+};
+
+TEST_F(AudioManagerTest, SoundsReachTheOutputOfTheScenesSpeakers) {
+    auto output = std::make_shared<ListeningOutput>();
+    engine.CreateObject("Speakers").AddComponent<engine::Speakers>().SetOutput(output);
+    AudioManager::Instance(engine);
+    auto options = std::make_shared<Options>();
+    options->volume = 0.5f;
+    options->loop = true;
+    const engine::Handle<engine::AudioSource> source = AudioManager::Play(engine, music, options);
+    EXPECT_THAT(output->started, ElementsAre("music gain 0.500000 pitch 1.000000 loop"));
+    engine.clock().timeScale = 0.5;
+    Frames(1);
+    EXPECT_THAT(output->pitches, ElementsAre(0.5f));
+    engine.Destroy(source->object());
+    Frames(1);
+    EXPECT_THAT(output->stopped, ElementsAre(1));
 }
 
 TEST_F(AudioManagerTest, NoClipLogsTheLineAndMakesNothing) {
