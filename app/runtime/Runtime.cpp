@@ -10,9 +10,11 @@
 #include "engine/anim/RegistryEventCalls.h"
 #include "engine/audio/AudioTypes.h"
 #include "engine/audio/Speakers.h"
+#include "engine/net/NetworkStatusService.h"
 #include "engine/ui/EngineTypes.h"
 #include "game/GameTypes.h"
 #include "tools/ToolsTypes.h"
+#include "tools/pool/ObjectCopier.h"
 
 namespace app {
 
@@ -117,6 +119,8 @@ std::unique_ptr<Runtime> Runtime::Create(RuntimeSettings settings, std::string* 
     engine::Engine& engine = *r.engine_;
     engine.log().AddSink(engine::Log::StderrSink());
     r.registry_.InstallOperationCaller(engine);
+    // The object pool copies its templates through the registry.
+    CorvelTools::ObjectCopier::Install(engine, r.registry_);
 
     std::string storeError;
     r.store_ = engine::PreferenceStore::Open(r.settings_.dataDir / kStoreFile, &storeError,
@@ -127,10 +131,13 @@ std::unique_ptr<Runtime> Runtime::Create(RuntimeSettings settings, std::string* 
     std::string settingsError;
     if (!r.LoadServiceSettings(&settingsError)) return fail(StartFailure::Fault, settingsError);
     if (r.settings_.services == RuntimeSettings::Services::Scripted)
-        r.services_ = services::PlatformServices::Scripted();
+        r.services_ = services::PlatformServices::Scripted(&*r.serviceSettings_);
     else
         r.services_ = services::PlatformServices::Desktop(*r.serviceSettings_, r.settings_.dataDir, *r.store_,
                                                           [raw = &r](std::string line) { raw->ReportError(line); });
+    for (const std::string& line : r.serviceSettings_->notes) engine.log().Error(line);
+    // The tools' network status reaches the network (or, headless, the probe double) through the engine.
+    engine::InstallNetworkStatus(engine, &r.services_->networkStatus());
 
     r.scenes_ = std::make_unique<engine::SceneList>(r.registry_, r.settings_.assetsDir,
                                                     SceneFiles(r.settings_.sceneDirs));

@@ -6,6 +6,8 @@
 #include <memory>
 #include <string>
 
+#include "engine/audio/AudioClipLibrary.h"
+#include "engine/audio/AudioTypes.h"
 #include "engine/core/Engine.h"
 #include "engine/reflect/Registry.h"
 #include "tools/events/EventManagerTools.h"
@@ -20,14 +22,19 @@ using ::testing::IsEmpty;
 
 class ToolsTypesTest : public ::testing::Test {
 protected:
-    ToolsTypesTest() { RegisterToolsTypes(registry); }
+    // The resource list names clips, an asset kind of the engine's audio types, which applications register too.
+    ToolsTypesTest() {
+        engine::RegisterAudioTypes(registry, clips);
+        RegisterToolsTypes(registry);
+    }
     engine::Engine engine;
+    engine::AudioClipLibrary clips;
     engine::Registry registry;
 };
 
-TEST_F(ToolsTypesTest, RegistersBothComponentsAndTheirEnumerations) {
+TEST_F(ToolsTypesTest, RegistersTheComponentsAndTheirEnumerations) {
     EXPECT_THAT(registry.Problems(), IsEmpty());
-    for (const char* name : {"EventManagerTools", "IEnumeratorTools"}) {
+    for (const char* name : {"EventManagerTools", "IEnumeratorTools", "NetworkManager", "AudioManager", "ResourcesTools"}) {
         SCOPED_TRACE(name);
         const engine::ComponentTypeInfo* type = registry.Find(name);
         ASSERT_NE(type, nullptr);
