@@ -4,18 +4,22 @@
 #include "services/analytics/ScriptedAnalytics.h"
 #include "services/leaderboard/ScriptedLeaderboard.h"
 #include "services/leaderboard/StoreLeaderboard.h"
+#include "services/network/DesktopNetworkStatus.h"
+#include "services/network/ScriptedNetworkStatus.h"
 
 namespace services {
 
 PlatformServices::~PlatformServices() = default;
 
-std::unique_ptr<PlatformServices> PlatformServices::Scripted() {
+std::unique_ptr<PlatformServices> PlatformServices::Scripted(const ServiceSettings* settings) {
     std::unique_ptr<PlatformServices> services(new PlatformServices());
     auto analytics = std::make_unique<ScriptedAnalytics>();
     auto leaderboard = std::make_unique<ScriptedLeaderboard>();
-    services->doubles_ = {analytics.get(), leaderboard.get()};
+    auto probe = std::make_unique<ScriptedNetworkStatus>(settings ? settings->network : engine::NetworkStatusSettings{});
+    services->doubles_ = {analytics.get(), leaderboard.get(), probe.get()};
     services->analytics_ = std::move(analytics);
     services->leaderboard_ = std::move(leaderboard);
+    services->networkStatus_ = std::move(probe);
     return services;
 }
 
@@ -26,6 +30,7 @@ std::unique_ptr<PlatformServices> PlatformServices::Desktop(const ServiceSetting
     services->analytics_ =
         std::make_unique<JsonLinesAnalytics>(dataDir / settings.analytics.file, settings.analytics.gameKey, onError);
     services->leaderboard_ = std::make_unique<StoreLeaderboard>(store, settings.leaderboard.boards, onError);
+    services->networkStatus_ = std::make_unique<DesktopNetworkStatus>(settings.network);
     return services;
 }
 

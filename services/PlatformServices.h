@@ -1,7 +1,8 @@
 #pragma once
 // The platform services of one running game, owned together: the desktop implementations for a player, or the
 // scriptable doubles for the headless driver and tests. The game reaches them through game::GameServices; the driver
-// reaches the doubles by their script names ("analytics", "leaderboard").
+// reaches the doubles by their script names ("analytics", "leaderboard", "probe"). The network status is the tools'
+// (CorvelTools::NetworkManager), which the runtime installs in the engine.
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -15,6 +16,10 @@
 #include "services/leaderboard/Leaderboard.h"
 
 namespace engine {
+class NetworkStatusService;
+}
+
+namespace engine {
 class PreferenceStore;
 }
 
@@ -24,8 +29,8 @@ class PlatformServices {
 public:
     using ErrorSink = std::function<void(std::string)>;
 
-    // Every service as its double.
-    static std::unique_ptr<PlatformServices> Scripted();
+    // Every service as its double; `settings`, when given, supply the addresses the doubles are asked for.
+    static std::unique_ptr<PlatformServices> Scripted(const ServiceSettings* settings = nullptr);
     // Every service as its desktop implementation: files go into `dataDir`, kept values into `store` (which must
     // outlive the services); failures of the services at run time are reported through `onError`.
     static std::unique_ptr<PlatformServices> Desktop(const ServiceSettings& settings,
@@ -38,6 +43,7 @@ public:
 
     Analytics& analytics() const { return *analytics_; }
     Leaderboard& leaderboard() const { return *leaderboard_; }
+    engine::NetworkStatusService& networkStatus() const { return *networkStatus_; }
 
     // The double a script names, null when there is none by that name (or these are the desktop services).
     ScriptedService* Double(std::string_view name) const;
@@ -49,6 +55,7 @@ private:
 
     std::unique_ptr<Analytics> analytics_;
     std::unique_ptr<Leaderboard> leaderboard_;
+    std::unique_ptr<engine::NetworkStatusService> networkStatus_;
     std::vector<ScriptedService*> doubles_;  // views of the services above when they are doubles
 };
 

@@ -13,6 +13,7 @@ bool ScriptedService::Act(std::string_view action, const nlohmann::json& command
             if (error) *error = std::string(serviceName()) + " calls: " + problem;
             return false;
         }
+        Settle();
         nlohmann::json list = nlohmann::json::array();
         for (nlohmann::json& call : TakeCalls()) list.push_back(std::move(call));
         if (value) *value = std::move(list);
@@ -30,7 +31,13 @@ bool ScriptedService::OnAction(std::string_view action, const nlohmann::json&, n
     return false;
 }
 
+std::vector<nlohmann::json> ScriptedService::calls() const {
+    std::lock_guard lock(callsMutex_);
+    return calls_;
+}
+
 std::vector<nlohmann::json> ScriptedService::TakeCalls() {
+    std::lock_guard lock(callsMutex_);
     std::vector<nlohmann::json> out;
     if (dropped_ > 0)
         out.push_back({{"call", "dropped"}, {"count", dropped_}});
@@ -41,6 +48,7 @@ std::vector<nlohmann::json> ScriptedService::TakeCalls() {
 }
 
 void ScriptedService::RecordCall(nlohmann::json call) {
+    std::lock_guard lock(callsMutex_);
     if (calls_.size() >= kMaxCalls) {
         calls_.erase(calls_.begin());
         ++dropped_;

@@ -6,8 +6,10 @@
 //   service analytics calls  ->  [{"call":"initialize"},{"call":"progression","status":"complete","name":"Level Win: 3"}]
 //
 // "calls" hands over the calls made since the last such query (and forgets them). Doubles with more actions (answers to
-// pending requests) add them through Act().
+// pending requests) add them through Act(). Calls may be recorded from any thread (the probe's double hears its
+// probe thread); the actions run on the driver's thread.
 #include <cstddef>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -32,7 +34,7 @@ public:
 
     // The calls made since the last TakeCalls (the "calls" action).
     std::vector<nlohmann::json> TakeCalls();
-    const std::vector<nlohmann::json>& calls() const { return calls_; }
+    std::vector<nlohmann::json> calls() const;
 
     // A script that never reads the calls must not make the double grow without end; the oldest go first past this.
     static constexpr size_t kMaxCalls = 10000;
@@ -41,6 +43,9 @@ protected:
     ScriptedService() = default;
 
     void RecordCall(nlohmann::json call);
+    // Runs before "calls" hands the calls over: a double whose calls come from another thread lets that thread reach
+    // its next call first, so what a script reads does not depend on thread timing.
+    virtual void Settle() {}
 
     // The actions of this double besides "calls", for messages.
     virtual std::vector<std::string_view> actions() const { return {}; }
@@ -49,6 +54,7 @@ protected:
                           std::string* error);
 
 private:
+    mutable std::mutex callsMutex_;
     std::vector<nlohmann::json> calls_;
     size_t dropped_ = 0;
 };

@@ -39,6 +39,58 @@ constexpr JsonField kLeaderboard[] = {
     {.name = "boards", .type = JsonType::Object, .required = true, .expected = "an object of board identifiers"},
 };
 
+std::string HttpAddress(const json& value) {
+    const std::string& text = value.get_ref<const std::string&>();
+    const bool http = text.starts_with("http://") || text.starts_with("https://");
+    return http && text.find_first_of(" \t\r\n") == std::string::npos ? std::string() : "an http or https address";
+}
+
+// A host name or address, with an optional port: no scheme, path or space.
+std::string HostName(const json& value) {
+    const std::string& text = value.get_ref<const std::string&>();
+    return text.find_first_of("/ \t\r\n@?#") == std::string::npos ? std::string() : "a host name (host or host:port)";
+}
+
+struct NetworkKey {
+    JsonField field;
+    std::string engine::NetworkStatusSettings::*value;
+};
+
+const NetworkKey kNetwork[] = {
+    {{.name = "probeAddress", .type = JsonType::String, .required = true, .nonEmpty = true, .rule = HttpAddress},
+     &engine::NetworkStatusSettings::probeAddress},
+    {{.name = "probeMarker", .type = JsonType::String, .required = true, .nonEmpty = true},
+     &engine::NetworkStatusSettings::probeMarker},
+    {{.name = "pingTarget", .type = JsonType::String, .required = true, .nonEmpty = true, .rule = HostName},
+     &engine::NetworkStatusSettings::pingTarget},
+    {{.name = "timeServiceHost", .type = JsonType::String, .required = true, .nonEmpty = true, .rule = HostName},
+     &engine::NetworkStatusSettings::timeServiceHost},
+};
+
+// Each good value of the optional network section; one note per missing or wrong one.
+engine::NetworkStatusSettings ReadNetwork(const json& document, const std::string& label,
+                                          std::vector<std::string>& notes) {
+    engine::NetworkStatusSettings network;
+    const auto section = document.find("network");
+    if (section == document.end() || !section->is_object()) {
+        notes.push_back(label + ": network: " +
+                        (section == document.end() ? std::string("missing")
+                                                   : engine::MustBe("an object of addresses", *section)) +
+                        "; the network status has no probe, ping or time service");
+        return network;
+    }
+    for (const NetworkKey& key : kNetwork) {
+        const auto found = section->find(std::string(key.field.name));
+        const std::string problem = found == section->end() ? engine::MissingFieldProblem(key.field.name)
+                                                            : engine::CheckJsonValue(key.field, *found);
+        if (problem.empty())
+            network.*key.value = found->get<std::string>();
+        else
+            notes.push_back(label + ": network: " + problem + "; that part of the network status is off");
+    }
+    return network;
+}
+
 // "" when the section's values fit; otherwise the problem, put after the section's name.
 std::string CheckSection(const json& document, std::string_view section, std::span<const JsonField> fields) {
     std::string problem = engine::CheckJsonFields(document.at(std::string(section)), fields, engine::OtherKeys::Allow);
@@ -103,6 +155,7 @@ std::optional<ServiceSettings> ServiceSettings::Parse(std::string_view shipped, 
     settings.analytics.file = analytics["file"].get<std::string>();
     settings.analytics.gameKey = analytics["gameKey"].get<std::string>();
     for (auto it = boards.begin(); it != boards.end(); ++it) settings.leaderboard.boards.emplace(it.key(), *it);
+    settings.network = ReadNetwork(*document, label, settings.notes);
     settings.document = std::move(*document);
     return settings;
 }

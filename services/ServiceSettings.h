@@ -6,14 +6,21 @@
 //   assets/config/settings.json: analytics: "file" must be a plain file name, not string "../x"
 //
 // Sections that later services read are kept whole in `document`, so a new service parses its own section.
+//
+// The "network" section (the tools' network status: probeAddress, probeMarker, pingTarget, timeServiceHost) is
+// optional: a missing or wrong value is left empty, which turns that part off rather than reaching a host nobody
+// chose, and is told in one line of `notes` for the log.
 #include <filesystem>
 #include <functional>
 #include <map>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <nlohmann/json.hpp>
+
+#include "engine/net/NetworkStatusService.h"
 
 namespace services {
 
@@ -35,6 +42,9 @@ struct ServiceSettings {
     nlohmann::json document = nlohmann::json::object();  // the merged file
     AnalyticsSettings analytics;
     LeaderboardSettings leaderboard;
+    engine::NetworkStatusSettings network;
+    // What was wrong but not fatal, one line each, naming the file and the key; the runtime logs them.
+    std::vector<std::string> notes;
 
     // `shipped` is assets/config/settings.json; `overrides` the data folder's settings.json, which may be absent.
     // nullopt with one line in *error when either cannot be read or a value is missing or wrong.

@@ -10,6 +10,7 @@
 #include "engine/anim/RegistryEventCalls.h"
 #include "engine/audio/AudioTypes.h"
 #include "engine/audio/Speakers.h"
+#include "engine/net/NetworkStatusService.h"
 #include "engine/ui/EngineTypes.h"
 #include "game/GameTypes.h"
 #include "tools/ToolsTypes.h"
@@ -127,10 +128,13 @@ std::unique_ptr<Runtime> Runtime::Create(RuntimeSettings settings, std::string* 
     std::string settingsError;
     if (!r.LoadServiceSettings(&settingsError)) return fail(StartFailure::Fault, settingsError);
     if (r.settings_.services == RuntimeSettings::Services::Scripted)
-        r.services_ = services::PlatformServices::Scripted();
+        r.services_ = services::PlatformServices::Scripted(&*r.serviceSettings_);
     else
         r.services_ = services::PlatformServices::Desktop(*r.serviceSettings_, r.settings_.dataDir, *r.store_,
                                                           [raw = &r](std::string line) { raw->ReportError(line); });
+    for (const std::string& line : r.serviceSettings_->notes) engine.log().Error(line);
+    // The tools' network status reaches the network (or, headless, the probe double) through the engine.
+    engine::InstallNetworkStatus(engine, &r.services_->networkStatus());
 
     r.scenes_ = std::make_unique<engine::SceneList>(r.registry_, r.settings_.assetsDir,
                                                     SceneFiles(r.settings_.sceneDirs));

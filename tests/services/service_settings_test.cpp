@@ -63,6 +63,60 @@ TEST(ServiceSettings, AMissingOrWrongValueIsOneLineNamingTheFileAndTheKey) {
     }
 }
 
+constexpr std::string_view kNetwork = R"({
+  "analytics": {"file": "events.jsonl", "gameKey": "key-1"},
+  "leaderboard": {"boards": {}},
+  "network": {"probeAddress": "https://example.org/", "probeMarker": "<html", "pingTarget": "example.org",
+              "timeServiceHost": "127.0.0.1:8080"}
+})";
+
+TEST(ServiceSettings, ReadsTheNetworkAddresses) {
+    std::string error;
+    const auto settings = Parse(kNetwork, "", &error);
+    ASSERT_TRUE(settings) << error;
+    EXPECT_EQ(settings->network.probeAddress, "https://example.org/");
+    EXPECT_EQ(settings->network.probeMarker, "<html");
+    EXPECT_EQ(settings->network.pingTarget, "example.org");
+    EXPECT_EQ(settings->network.timeServiceHost, "127.0.0.1:8080");
+    EXPECT_TRUE(settings->notes.empty());
+}
+
+TEST(ServiceSettings, AMissingOrWrongNetworkValueTurnsItsPartOffWithOneNote) {
+    const struct {
+        std::string_view overrides, note;
+        std::string engine::NetworkStatusSettings::*off;
+    } cases[] = {
+        {R"({"network": {"probeAddress": "ftp://example.org"}})",
+         "network: \"probeAddress\" must be an http or https address, not string \"ftp://example.org\"",
+         &engine::NetworkStatusSettings::probeAddress},
+        {R"({"network": {"probeMarker": ""}})", "network: \"probeMarker\" must be a non-empty string",
+         &engine::NetworkStatusSettings::probeMarker},
+        {R"({"network": {"pingTarget": "example.org/ping"}})", "\"pingTarget\" must be a host name",
+         &engine::NetworkStatusSettings::pingTarget},
+        {R"({"network": {"timeServiceHost": null}})", "network: missing \"timeServiceHost\"; that part",
+         &engine::NetworkStatusSettings::timeServiceHost},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.overrides);
+        std::string error;
+        const auto settings = Parse(kNetwork, c.overrides, &error);
+        ASSERT_TRUE(settings) << error;  // the game starts; only that part is off
+        ASSERT_EQ(settings->notes.size(), 1u);
+        EXPECT_THAT(settings->notes[0], HasSubstr(c.note));
+        EXPECT_THAT(settings->notes[0], HasSubstr("shipped.json with data/settings.json: "));
+        EXPECT_EQ((settings->network.*c.off), "");
+        EXPECT_EQ(settings->network.probeAddress.empty() + settings->network.probeMarker.empty() +
+                      settings->network.pingTarget.empty() + settings->network.timeServiceHost.empty(),
+                  1);
+    }
+    std::string error;
+    const auto without = Parse(kGood, "", &error);
+    ASSERT_TRUE(without) << error;
+    ASSERT_EQ(without->notes.size(), 1u);
+    EXPECT_THAT(without->notes[0], HasSubstr("shipped.json: network: missing; the network status has no probe"));
+    EXPECT_EQ(without->network.probeAddress, "");
+}
+
 class ServiceSettingsFiles : public ::testing::Test {
 protected:
     const engine::TempFolder dir_ = ::test::NewTempFolder("kalimor-services-");
@@ -74,6 +128,8 @@ TEST_F(ServiceSettingsFiles, TheShippedFileIsValidAndAnAbsentOverrideIsNoError) 
                                                 dir_ / "settings.json", &error);
     ASSERT_TRUE(settings) << error;
     EXPECT_EQ(settings->leaderboard.boards.count("levels"), 1u);
+    EXPECT_TRUE(settings->notes.empty());
+    EXPECT_FALSE(settings->network.probeAddress.empty());
 }
 
 TEST_F(ServiceSettingsFiles, AnUnreadableFileIsRefused) {
