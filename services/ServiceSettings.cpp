@@ -91,6 +91,42 @@ engine::NetworkStatusSettings ReadNetwork(const json& document, const std::strin
     return network;
 }
 
+// The optional remote section; one note per missing or wrong value.
+RemoteSettings ReadRemote(const json& document, const std::string& label, const std::filesystem::path& assetsDir,
+                          std::vector<std::string>& notes) {
+    RemoteSettings remote;
+    const auto section = document.find("remote");
+    if (section == document.end() || !section->is_object()) {
+        notes.push_back(label + ": remote: " +
+                        (section == document.end() ? std::string("missing")
+                                                   : engine::MustBe("an object of roots", *section)) +
+                        "; sponsor codes cannot be checked");
+        return remote;
+    }
+    constexpr std::pair<std::string_view, std::optional<RemoteRoot> RemoteSettings::*> kRoots[] = {
+        {"databaseRoot", &RemoteSettings::database}, {"storageRoot", &RemoteSettings::storage}};
+    for (const auto& [name, root] : kRoots) {
+        const auto found = section->find(std::string(name));
+        std::string problem = found == section->end() ? engine::MissingFieldProblem(name)
+                                                      : engine::CheckJsonValue({.name = name, .type = JsonType::String}, *found);
+        if (problem.empty()) {
+            std::string why;
+            remote.*root = RemoteRoot::Parse(found->get_ref<const std::string&>(), assetsDir, &why);
+            if (!(remote.*root)) problem = "\"" + std::string(name) + "\" " + why + ", not " + engine::Describe(*found);
+        }
+        if (!problem.empty()) notes.push_back(label + ": remote: " + problem + "; sponsor codes cannot be checked");
+    }
+    if (const auto wait = section->find("waitSeconds"); wait != section->end()) {
+        const std::string problem =
+            engine::CheckJsonValue({.name = "waitSeconds", .type = JsonType::Number, .min = 1, .max = 120}, *wait);
+        if (problem.empty())
+            remote.limits.wait = std::chrono::milliseconds(static_cast<int64_t>(wait->get<double>() * 1000));
+        else
+            notes.push_back(label + ": remote: " + problem + "; the wait stays 15 seconds");
+    }
+    return remote;
+}
+
 // "" when the section's values fit; otherwise the problem, put after the section's name.
 std::string CheckSection(const json& document, std::string_view section, std::span<const JsonField> fields) {
     std::string problem = engine::CheckJsonFields(document.at(std::string(section)), fields, engine::OtherKeys::Allow);
@@ -125,7 +161,7 @@ std::optional<std::string> ReadFile(const std::filesystem::path& file, bool opti
 
 std::optional<ServiceSettings> ServiceSettings::Parse(std::string_view shipped, std::string_view shippedLabel,
                                                       std::string_view overrides, std::string_view overridesLabel,
-                                                      std::string* error) {
+                                                      std::string* error, const std::filesystem::path& assetsDir) {
     std::optional<json> document = ParseDocument(shipped, shippedLabel, error);
     if (!document) return std::nullopt;
     std::string label(shippedLabel);
@@ -156,6 +192,7 @@ std::optional<ServiceSettings> ServiceSettings::Parse(std::string_view shipped, 
     settings.analytics.gameKey = analytics["gameKey"].get<std::string>();
     for (auto it = boards.begin(); it != boards.end(); ++it) settings.leaderboard.boards.emplace(it.key(), *it);
     settings.network = ReadNetwork(*document, label, settings.notes);
+    settings.remote = ReadRemote(*document, label, assetsDir, settings.notes);
     settings.document = std::move(*document);
     return settings;
 }
@@ -166,7 +203,8 @@ std::optional<ServiceSettings> ServiceSettings::Load(const std::filesystem::path
     if (!shippedText) return std::nullopt;
     const std::optional<std::string> overridesText = ReadFile(overrides, true, error);
     if (!overridesText) return std::nullopt;
-    return Parse(*shippedText, shipped.string(), *overridesText, overrides.string(), error);
+    return Parse(*shippedText, shipped.string(), *overridesText, overrides.string(), error,
+                 shipped.parent_path().parent_path());
 }
 
 }  // namespace services
