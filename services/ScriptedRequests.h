@@ -28,6 +28,12 @@ public:
         if (const std::shared_ptr<Slot> slot = Oldest(key)) return slot->bound;
         return std::nullopt;
     }
+    // The key of the oldest live request; nullopt when none is pending.
+    std::optional<std::string> OldestKey() {
+        std::erase_if(waiting_, [](const std::weak_ptr<Slot>& w) { return w.expired(); });
+        if (waiting_.empty()) return std::nullopt;
+        return waiting_.front().lock()->key;
+    }
     // Answers the oldest live request of `key`; false when none is pending.
     bool Give(std::string_view key, Answer answer) {
         const std::shared_ptr<Slot> slot = Oldest(key);

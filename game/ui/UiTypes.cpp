@@ -7,6 +7,7 @@
 #include "engine/ui/PointerDispatcher.h"
 #include "game/ui/ButtonPlaySoundOnClick.h"
 #include "game/ui/GainedMoneyCoinTextAnimationPanel.h"
+#include "game/ui/TypingField.h"
 #include "game/ui/UIManager.h"
 #include "game/ui/WideLayout.h"
 
@@ -74,6 +75,8 @@ void RegisterUiTypes(engine::Registry& registry) {
             const engine::PointerDispatcher* dispatcher = UIManager::eventSystem(e);
             return dispatcher ? nlohmann::json{{"enabled", dispatcher->enabled}} : nlohmann::json();
         });
+
+    registry.Add<TypingField>().Field("label", &TypingField::label).Field("submit", &TypingField::submit);
 }
 
 }  // namespace game

@@ -19,17 +19,20 @@ bool ScriptedWebFetch::OnAction(std::string_view action, const nlohmann::json& c
     if (action != "respond") return ScriptedService::OnAction(action, command, value, error);
     static constexpr engine::JsonField kFields[] = {
         {.name = "do"}, {.name = "name"}, {.name = "action"},
-        {.name = "url", .type = engine::JsonType::String, .required = true},
+        {.name = "url", .type = engine::JsonType::String},
         {.name = "status", .type = engine::JsonType::Integer, .min = 100, .max = 999},
         {.name = "body", .type = engine::JsonType::String},
         {.name = "image", .type = engine::JsonType::Array},
         {.name = "fail", .type = engine::JsonType::String, .nonEmpty = true},
         {.name = "embedded", .type = engine::JsonType::Boolean}};
     if (!ReadAnswerKind(command, kFields, "http respond", {"body", "image", "fail", "embedded"}, error)) return false;
-    const std::string url = command.at("url").get<std::string>();
+    // Without an address the answer goes to the oldest pending fetch (local addresses differ by machine).
+    const std::optional<std::string> oldest = fetches_.OldestKey();
+    const std::string url = command.contains("url") ? command.at("url").get<std::string>() : oldest.value_or("");
     const std::optional<size_t> bound = fetches_.PendingBound(url);
     if (!bound) {
-        if (error) *error = "http respond: no fetch of \"" + url + "\" is pending";
+        if (error) *error = command.contains("url") ? "http respond: no fetch of \"" + url + "\" is pending"
+                                                    : "http respond: no fetch is pending";
         return false;
     }
     const int status = command.value("status", 200);

@@ -5,6 +5,7 @@
 //                                          for checks that must refuse it before decoding)
 //   respond {url, fail: "reason"}          the fetch gets no answer (no connection, say)
 //   respond {url, embedded: true}          the answer the embedded (local) fetch gives for that address
+// Without url, a respond answers the oldest pending fetch (a local address differs by machine).
 //   calls                                  get {url}
 // A body larger than the fetch allows fails as the real fetch does.
 #include <memory>
