@@ -15,6 +15,7 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <map>
 #include <mutex>
 #include <stdexcept>
 #include <stop_token>
@@ -90,6 +91,11 @@ public:
         std::lock_guard lock(mutex_);
         reply_ = std::move(reply);
     }
+    // The reply for one path (with its query, as requested); other paths get the general reply.
+    void SetReply(std::string path, HttpReply reply) {
+        std::lock_guard lock(mutex_);
+        byPath_[std::move(path)] = std::move(reply);
+    }
     // The paths requested so far, in order.
     std::vector<std::string> paths() const {
         std::lock_guard lock(mutex_);
@@ -151,7 +157,8 @@ private:
             std::lock_guard lock(mutex_);
             const size_t start = request.find(' ') + 1;
             paths_.push_back(request.substr(start, request.find(' ', start) - start));
-            reply = reply_;
+            const auto special = byPath_.find(paths_.back());
+            reply = special == byPath_.end() ? reply_ : special->second;
         }
         if (reply.silent) {
             while (WaitReadable(client, stop) && ::recv(client, buffer, sizeof buffer, 0) > 0) {
@@ -174,6 +181,7 @@ private:
 
     mutable std::mutex mutex_;
     HttpReply reply_;
+    std::map<std::string, HttpReply> byPath_;
     std::vector<std::string> paths_;
     int listener_ = -1;
     uint16_t port_ = 0;
