@@ -66,8 +66,10 @@ std::unique_ptr<PlatformServices> PlatformServices::Desktop(const ServiceSetting
                                                             engine::PreferenceStore& store, ErrorSink onError) {
     std::unique_ptr<PlatformServices> services(new PlatformServices());
     services->analytics_ =
-        std::make_unique<JsonLinesAnalytics>(dataDir / settings.analytics.file, settings.analytics.gameKey, onError);
-    services->leaderboard_ = std::make_unique<StoreLeaderboard>(store, settings.leaderboard.boards, onError);
+        std::make_unique<JsonLinesAnalytics>(dataDir / settings.analytics.file, settings.analytics.gameKey, onError,
+                                             settings.analytics.collector);
+    services->leaderboard_ =
+        std::make_unique<StoreLeaderboard>(store, settings.leaderboard.boards, onError, settings.leaderboard.postAddress);
     services->networkStatus_ = std::make_unique<DesktopNetworkStatus>(settings.network);
     RemoteServices remote = MakeRemote(settings.remote, false);
     services->remoteDatabase_ = std::move(remote.database);

@@ -26,6 +26,8 @@ std::string PlainFileName(const json& value) {
     return plain ? std::string() : "a plain file name";
 }
 
+std::string HttpAddress(const json& value);
+
 // The sections this file reads; the others are kept for the services that read them.
 constexpr JsonField kSections[] = {
     {.name = "analytics", .type = JsonType::Object, .required = true},
@@ -34,9 +36,11 @@ constexpr JsonField kSections[] = {
 constexpr JsonField kAnalytics[] = {
     {.name = "file", .type = JsonType::String, .required = true, .nonEmpty = true, .rule = PlainFileName},
     {.name = "gameKey", .type = JsonType::String, .required = true, .nonEmpty = true},
+    {.name = "collector", .type = JsonType::String, .rule = HttpAddress},
 };
 constexpr JsonField kLeaderboard[] = {
     {.name = "boards", .type = JsonType::Object, .required = true, .expected = "an object of board identifiers"},
+    {.name = "postAddress", .type = JsonType::String, .rule = HttpAddress},
 };
 
 std::string HttpAddress(const json& value) {
@@ -190,6 +194,8 @@ std::optional<ServiceSettings> ServiceSettings::Parse(std::string_view shipped, 
     const json& analytics = document->at("analytics");
     settings.analytics.file = analytics["file"].get<std::string>();
     settings.analytics.gameKey = analytics["gameKey"].get<std::string>();
+    settings.analytics.collector = analytics.value("collector", std::string());
+    settings.leaderboard.postAddress = document->at("leaderboard").value("postAddress", std::string());
     for (auto it = boards.begin(); it != boards.end(); ++it) settings.leaderboard.boards.emplace(it.key(), *it);
     settings.network = ReadNetwork(*document, label, settings.notes);
     settings.remote = ReadRemote(*document, label, assetsDir, settings.notes);

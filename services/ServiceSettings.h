@@ -29,11 +29,13 @@ namespace services {
 struct AnalyticsSettings {
     std::string file;     // a plain file name inside the data folder
     std::string gameKey;  // the game's account key, written into every event
+    std::string collector;  // optional: an http(s) address every event is also posted to
 };
 
 struct LeaderboardSettings {
     // The game's board names ("levels") to the games service's identifiers.
     std::map<std::string, std::string, std::less<>> boards;
+    std::string postAddress;  // optional: an http(s) address every submitted score is also posted to
 };
 
 // The "remote" section: where the sponsor codes' database and pictures' storage live, and how long one request may

@@ -53,6 +53,8 @@ TEST(ServiceSettings, AMissingOrWrongValueIsOneLineNamingTheFileAndTheKey) {
         {kGood, R"({"analytics": {"file": ""}})", "analytics: \"file\" must be a non-empty string, not string \"\""},
         {kGood, R"({"analytics": {"gameKey": null}})", "analytics: missing \"gameKey\""},
         {kGood, R"({"leaderboard": {"boards": {"levels": 5}}})", "leaderboard.boards: \"levels\" must be a non-empty string, not integer 5"},
+        {kGood, R"({"analytics": {"collector": "ftp://x"}})", "analytics: \"collector\" must be an http or https address"},
+        {kGood, R"({"leaderboard": {"postAddress": "x y"}})", "leaderboard: \"postAddress\" must be an http or https"},
         {kGood, "nonsense", "data/settings.json: "},
     };
     for (const auto& c : cases) {

@@ -102,6 +102,12 @@ public:
         return paths_;
     }
 
+    // The bodies of the requests so far (empty for a GET), in order.
+    std::vector<std::string> bodies() const {
+        std::lock_guard lock(mutex_);
+        return bodies_;
+    }
+
     // A loopback port on which nothing listens (taken and given back at once), for "no server at all".
     static uint16_t ClosedPort() {
         LoopbackHttpServer probe;
@@ -152,9 +158,22 @@ private:
             if (got <= 0) return;
             request.append(buffer, static_cast<size_t>(got));
         }
+        // A request's body (a POST's), as long as its Content-Length says.
+        const size_t headEnd = request.find("\r\n\r\n") + 4;
+        size_t length = 0;
+        for (const char* name : {"Content-Length: ", "content-length: "})
+            if (const size_t at = request.find(name); at != std::string::npos && at < headEnd)
+                length = std::stoul(request.substr(at + std::string_view(name).size()));
+        while (request.size() < headEnd + length && request.size() < 1024 * 1024) {
+            if (!WaitReadable(client, stop)) return;
+            const ssize_t got = ::recv(client, buffer, sizeof buffer, 0);
+            if (got <= 0) return;
+            request.append(buffer, static_cast<size_t>(got));
+        }
         HttpReply reply;
         {
             std::lock_guard lock(mutex_);
+            bodies_.push_back(request.substr(headEnd));
             const size_t start = request.find(' ') + 1;
             paths_.push_back(request.substr(start, request.find(' ', start) - start));
             const auto special = byPath_.find(paths_.back());
@@ -183,6 +202,7 @@ private:
     HttpReply reply_;
     std::map<std::string, HttpReply> byPath_;
     std::vector<std::string> paths_;
+    std::vector<std::string> bodies_;
     int listener_ = -1;
     uint16_t port_ = 0;
     std::jthread thread_;  // last: joined before the rest goes
