@@ -71,18 +71,24 @@ const NetworkKey kNetwork[] = {
      &engine::NetworkStatusSettings::timeServiceHost},
 };
 
+// An optional section when it is an object; otherwise null, and one note saying what is off without it.
+const json* OptionalSection(const json& document, std::string_view name, std::string_view expected,
+                            std::string_view consequence, const std::string& label, std::vector<std::string>& notes) {
+    const auto section = document.find(std::string(name));
+    if (section != document.end() && section->is_object()) return &*section;
+    notes.push_back(label + ": " + std::string(name) + ": " +
+                    (section == document.end() ? std::string("missing") : engine::MustBe(expected, *section)) + "; " +
+                    std::string(consequence));
+    return nullptr;
+}
+
 // Each good value of the optional network section; one note per missing or wrong one.
 engine::NetworkStatusSettings ReadNetwork(const json& document, const std::string& label,
                                           std::vector<std::string>& notes) {
     engine::NetworkStatusSettings network;
-    const auto section = document.find("network");
-    if (section == document.end() || !section->is_object()) {
-        notes.push_back(label + ": network: " +
-                        (section == document.end() ? std::string("missing")
-                                                   : engine::MustBe("an object of addresses", *section)) +
-                        "; the network status has no probe, ping or time service");
-        return network;
-    }
+    const json* section = OptionalSection(document, "network", "an object of addresses",
+                                          "the network status has no probe, ping or time service", label, notes);
+    if (!section) return network;
     for (const NetworkKey& key : kNetwork) {
         const auto found = section->find(std::string(key.field.name));
         const std::string problem = found == section->end() ? engine::MissingFieldProblem(key.field.name)
@@ -99,14 +105,9 @@ engine::NetworkStatusSettings ReadNetwork(const json& document, const std::strin
 RemoteSettings ReadRemote(const json& document, const std::string& label, const std::filesystem::path& assetsDir,
                           std::vector<std::string>& notes) {
     RemoteSettings remote;
-    const auto section = document.find("remote");
-    if (section == document.end() || !section->is_object()) {
-        notes.push_back(label + ": remote: " +
-                        (section == document.end() ? std::string("missing")
-                                                   : engine::MustBe("an object of roots", *section)) +
-                        "; sponsor codes cannot be checked");
-        return remote;
-    }
+    const json* section =
+        OptionalSection(document, "remote", "an object of roots", "sponsor codes cannot be checked", label, notes);
+    if (!section) return remote;
     constexpr std::pair<std::string_view, std::optional<RemoteRoot> RemoteSettings::*> kRoots[] = {
         {"databaseRoot", &RemoteSettings::database}, {"storageRoot", &RemoteSettings::storage}};
     for (const auto& [name, root] : kRoots) {

@@ -25,19 +25,24 @@ std::string Act(ScriptedService& service, json command) {
     return error;
 }
 
-std::unique_ptr<PlatformServices> WithEmbeddedData() {
-    std::string error;
-    static const std::optional<ServiceSettings> settings = ServiceSettings::Load(
-        test::ShippedAssets() / "config" / "settings.json", test::ShippedAssets() / "no-overrides.json", &error);
-    EXPECT_TRUE(settings) << error;
-    return PlatformServices::Scripted(settings ? &*settings : nullptr);
-}
+// The scripted set over the shipped settings, whose remote roots are the embedded sponsor folder.
+struct WithEmbeddedData {
+    static std::unique_ptr<PlatformServices> Make() {
+        std::string error;
+        const std::optional<ServiceSettings> settings = ServiceSettings::Load(
+            test::ShippedAssets() / "config" / "settings.json", test::ShippedAssets() / "no-overrides.json", &error);
+        EXPECT_TRUE(settings) << error;
+        return PlatformServices::Scripted(settings ? &*settings : nullptr);
+    }
+    std::unique_ptr<PlatformServices> platform = Make();
+    ScriptedDatabase& db = dynamic_cast<ScriptedDatabase&>(platform->remoteDatabase());
+    ScriptedStorage& storage = dynamic_cast<ScriptedStorage&>(platform->fileStorage());
+    ScriptedWebFetch& http = dynamic_cast<ScriptedWebFetch&>(platform->webFetch());
+};
 
 TEST(ScriptedRemote, RequestsWaitForTheScriptsAnswerByKey) {
-    auto platform = WithEmbeddedData();
-    auto& db = dynamic_cast<ScriptedDatabase&>(platform->remoteDatabase());
-    auto& storage = dynamic_cast<ScriptedStorage&>(platform->fileStorage());
-    auto& http = dynamic_cast<ScriptedWebFetch&>(platform->webFetch());
+    WithEmbeddedData services;
+    auto& [platform, db, storage, http] = services;
 
     auto read = db.ReadRootKeys();
     EXPECT_FALSE(read->Poll());
@@ -64,10 +69,8 @@ TEST(ScriptedRemote, RequestsWaitForTheScriptsAnswerByKey) {
 }
 
 TEST(ScriptedRemote, EmbeddedAnswersComeFromTheShippedFolder) {
-    auto platform = WithEmbeddedData();
-    auto& db = dynamic_cast<ScriptedDatabase&>(platform->remoteDatabase());
-    auto& storage = dynamic_cast<ScriptedStorage&>(platform->fileStorage());
-    auto& http = dynamic_cast<ScriptedWebFetch&>(platform->webFetch());
+    WithEmbeddedData services;
+    auto& [platform, db, storage, http] = services;
     auto read = db.ReadRootKeys();
     EXPECT_EQ(Act(db, {{"action", "answer"}, {"embedded", true}}), "");
     EXPECT_EQ(read->Poll()->keys, std::vector<std::string>{"kalimor2026"});
