@@ -41,9 +41,13 @@ TEST_F(SpecialCodesManagerTest, GoingAwayInTheMiddleOfAReadStopsItsThreadAtOnce)
     SpecialCodesManager& codes = Add<SpecialCodesManager>("Codes");
     Frame();
     codes.StartDownloadThread();
-    // Frames until the worker thread's request has reached the server (which never answers).
+    // Frames of no game time (so the manager's own wait never runs out) until the worker thread's request has
+    // reached the server, which never answers.
     const auto asked = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (server_.paths().empty() && std::chrono::steady_clock::now() < asked) Frame();
+    while (server_.paths().empty() && std::chrono::steady_clock::now() < asked) {
+        engine_.RunFrame(0);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
     EXPECT_FALSE(codes.sponsorNames);
     EXPECT_EQ(server_.paths(), std::vector<std::string>{"/db/.json?shallow=true"});
     const auto start = std::chrono::steady_clock::now();
