@@ -194,13 +194,17 @@ engine::Routine SpecialCodesManager::DownloadThread() {
         const std::string code = (*sponsorNames)[index];
         const double acceptedAt = engine().clock().unscaledTime;
         // The address: it came, it failed, or the wait is over.
-        const engine::UntilWait address([this, index, acceptedAt] {
-            return chosenIndex == -1 || !sponsorImageURLs[index].empty() || addressFailed_[index] ||
+        // The names may be read again meanwhile (DownloadNames is public): the entry must still be this code's.
+        auto same = [this, index, code] {
+            return sponsorNames && index < sponsorNames->size() && (*sponsorNames)[index] == code;
+        };
+        const engine::UntilWait address([this, index, acceptedAt, same] {
+            return chosenIndex == -1 || !same() || !sponsorImageURLs[index].empty() || addressFailed_[index] ||
                    !addressRequests_[index] || Expired(acceptedAt);
         });
         co_await address;
         if (chosenIndex == -1) continue;
-        if (sponsorImageURLs[index].empty()) {
+        if (!same() || sponsorImageURLs[index].empty()) {
             Fail("the picture of " + engine::QuoteText(code) + " has no address; the code stays unused",
                  kPictureFailedText);
             continue;
