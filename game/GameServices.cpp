@@ -32,6 +32,13 @@ GameServices::GameServices(GameServicesSetup setup)
     if (!setup.leaderboard) ownLeaderboard_ = std::make_unique<services::ScriptedLeaderboard>();
     analytics_ = setup.analytics ? setup.analytics : ownAnalytics_.get();
     leaderboard_ = setup.leaderboard ? setup.leaderboard : ownLeaderboard_.get();
+    if (!setup.remoteDatabase) ownDatabase_ = std::make_unique<services::ScriptedDatabase>();
+    if (!setup.fileStorage) ownStorage_ = std::make_unique<services::ScriptedStorage>();
+    if (!setup.webFetch) ownWebFetch_ = std::make_unique<services::ScriptedWebFetch>();
+    remoteDatabase_ = setup.remoteDatabase ? setup.remoteDatabase : ownDatabase_.get();
+    fileStorage_ = setup.fileStorage ? setup.fileStorage : ownStorage_.get();
+    webFetch_ = setup.webFetch ? setup.webFetch : ownWebFetch_.get();
+    remoteLimits_ = setup.remoteLimits;
 }
 
 GameServices& GameServices::Install(engine::Engine& engine, GameServicesSetup setup) {
@@ -42,7 +49,7 @@ GameServices& GameServices::Install(engine::Engine& engine, GameServicesSetup se
 }
 
 GameServices& GameServices::Install(engine::Engine& engine, engine::PreferenceStore& store,
-                                    const engine::ResourceStore* resources, std::optional<Catalogue> catalogue) {
+                                    engine::ResourceStore* resources, std::optional<Catalogue> catalogue) {
     GameServicesSetup setup;
     setup.store = &store;
     setup.resources = resources;

@@ -1,7 +1,8 @@
 #pragma once
 // What the application hands the game's components: the preference store, the packaged resources (pictures, fonts,
 // sounds), the catalogue that replaces the authored levels, the engine's host (the UI pointer dispatcher, the key and
-// pointer state and the screen) and the platform services (analytics, leaderboard). The app installs it once per
+// pointer state and the screen) and the platform services (analytics, leaderboard, remote database, file storage,
+// web fetch). The app installs it once per
 // engine, on an object kept across scene loads, before the first scene loads:
 //
 //   GameServicesSetup setup{.store = &store, .resources = &assets, .host = &host, .analytics = &analytics, ...};
@@ -32,6 +33,13 @@
 #include "services/analytics/ScriptedAnalytics.h"
 #include "services/leaderboard/Leaderboard.h"
 #include "services/leaderboard/ScriptedLeaderboard.h"
+#include "services/remote/FileStorage.h"
+#include "services/remote/RemoteDatabase.h"
+#include "services/remote/RemoteLimits.h"
+#include "services/remote/ScriptedDatabase.h"
+#include "services/remote/ScriptedStorage.h"
+#include "services/remote/ScriptedWebFetch.h"
+#include "services/remote/WebFetch.h"
 
 namespace engine {
 class Engine;
@@ -53,12 +61,17 @@ struct ScreenSize {
 
 struct GameServicesSetup {
     engine::PreferenceStore* store = nullptr;  // required
-    const engine::ResourceStore* resources = nullptr;  // null: nothing is packaged (no pictures)
+    // Null: nothing is packaged (no pictures). Not const: pictures that come at run time (a sponsor's) join it.
+    engine::ResourceStore* resources = nullptr;
     std::optional<Catalogue> catalogue;  // levels that replace the authored ones in every scene
     engine::Host* host = nullptr;        // null: no UI input, nothing held, and a screen of `screen`'s size
     ScreenSize screen;
     services::Analytics* analytics = nullptr;
     services::Leaderboard* leaderboard = nullptr;
+    services::RemoteDatabase* remoteDatabase = nullptr;
+    services::FileStorage* fileStorage = nullptr;
+    services::WebFetch* webFetch = nullptr;
+    services::RemoteLimits remoteLimits;  // the settings' wait bound
 };
 
 class GameServices : public engine::Component {
@@ -71,6 +84,8 @@ public:
     engine::PreferenceStore& store() const { return store_; }
     // The packaged pictures, fonts and sounds; null when the app gave none.
     const engine::ResourceStore* resources() const { return resources_; }
+    // The same store, to keep a picture that came at run time (ResourceStore::AddPicture); null when none.
+    engine::ResourceStore* pictures() const { return resources_; }
     const std::optional<Catalogue>& catalogue() const { return catalogue_; }
 
     // The UI input dispatcher, which the game switches off while a screen must not take clicks; null when the app
@@ -88,6 +103,13 @@ public:
     // The doubles made here when the app gave no service of that kind; null when it gave one.
     services::ScriptedAnalytics* analyticsDouble() const { return ownAnalytics_.get(); }
     services::ScriptedLeaderboard* leaderboardDouble() const { return ownLeaderboard_.get(); }
+    services::RemoteDatabase& remoteDatabase() const { return *remoteDatabase_; }
+    services::FileStorage& fileStorage() const { return *fileStorage_; }
+    services::WebFetch& webFetch() const { return *webFetch_; }
+    const services::RemoteLimits& remoteLimits() const { return remoteLimits_; }
+    services::ScriptedDatabase* databaseDouble() const { return ownDatabase_.get(); }
+    services::ScriptedStorage* storageDouble() const { return ownStorage_.get(); }
+    services::ScriptedWebFetch* webFetchDouble() const { return ownWebFetch_.get(); }
 
     // The app's side: the display changed (resizes the display, which raises its event), or a session-wide catalogue
     // was given.
@@ -98,14 +120,14 @@ public:
     static GameServices& Install(engine::Engine& engine, GameServicesSetup setup);
     // The short form for tests and tools that need only the store, resources and catalogue.
     static GameServices& Install(engine::Engine& engine, engine::PreferenceStore& store,
-                                 const engine::ResourceStore* resources = nullptr,
+                                 engine::ResourceStore* resources = nullptr,
                                  std::optional<Catalogue> catalogue = std::nullopt);
     // The services of an engine; null when the app installed none.
     static GameServices* Of(const engine::Engine& engine);
 
 private:
     engine::PreferenceStore& store_;
-    const engine::ResourceStore* resources_;
+    engine::ResourceStore* resources_;
     std::optional<Catalogue> catalogue_;
     engine::PointerDispatcher* pointer_;
     engine::InputState ownInput_;
@@ -116,6 +138,13 @@ private:
     std::unique_ptr<services::ScriptedLeaderboard> ownLeaderboard_;
     services::Analytics* analytics_;
     services::Leaderboard* leaderboard_;
+    std::unique_ptr<services::ScriptedDatabase> ownDatabase_;
+    std::unique_ptr<services::ScriptedStorage> ownStorage_;
+    std::unique_ptr<services::ScriptedWebFetch> ownWebFetch_;
+    services::RemoteDatabase* remoteDatabase_;
+    services::FileStorage* fileStorage_;
+    services::WebFetch* webFetch_;
+    services::RemoteLimits remoteLimits_;
 };
 
 }  // namespace game

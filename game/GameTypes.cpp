@@ -6,6 +6,7 @@
 #include "engine/json/Record.h"
 #include "engine/reflect/Registry.h"
 #include "game/GameFlowTypes.h"
+#include "game/online/OnlineTypes.h"
 #include "game/puzzle/Level.h"
 #include "game/puzzle/LevelDataManager.h"
 #include "game/puzzle/LevelSaveData.h"
@@ -47,6 +48,7 @@ void RegisterGameTypes(engine::Registry& registry) {
         .StaticProperty("Instance", [](engine::Engine& e) { return SaveDataManager::InstanceHandle(e); });
 
     RegisterGameFlowTypes(registry);
+    RegisterOnlineTypes(registry);
     RegisterPuzzleTypes(registry);
     RegisterUiTypes(registry);
 }

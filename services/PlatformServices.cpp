@@ -6,20 +6,58 @@
 #include "services/leaderboard/StoreLeaderboard.h"
 #include "services/network/DesktopNetworkStatus.h"
 #include "services/network/ScriptedNetworkStatus.h"
+#include "services/remote/DesktopWebFetch.h"
+#include "services/remote/RestDatabase.h"
+#include "services/remote/RestStorage.h"
+#include "services/remote/ScriptedDatabase.h"
+#include "services/remote/ScriptedStorage.h"
+#include "services/remote/ScriptedWebFetch.h"
 
 namespace services {
 
 PlatformServices::~PlatformServices() = default;
+
+namespace {
+
+// The remote services over the settings' roots. `localOnly`: only roots served from local files (the embedded data
+// a double may answer from); others are left out.
+struct RemoteServices {
+    std::unique_ptr<RemoteDatabase> database;
+    std::unique_ptr<FileStorage> storage;
+    std::unique_ptr<WebFetch> fetch;
+};
+
+RemoteServices MakeRemote(const RemoteSettings& remote, bool localOnly) {
+    auto keep = [localOnly](const std::optional<RemoteRoot>& root) {
+        return localOnly && !(root && root->kind == RemoteRoot::Kind::Local) ? std::nullopt : root;
+    };
+    std::vector<std::filesystem::path> folders;
+    if (remote.storage && remote.storage->kind == RemoteRoot::Kind::Local) folders.push_back(remote.storage->local);
+    RemoteServices made;
+    made.database = std::make_unique<RestDatabase>(keep(remote.database), remote.limits);
+    made.storage = std::make_unique<RestStorage>(keep(remote.storage), remote.limits);
+    made.fetch = std::make_unique<DesktopWebFetch>(std::move(folders), remote.limits);
+    return made;
+}
+
+}  // namespace
 
 std::unique_ptr<PlatformServices> PlatformServices::Scripted(const ServiceSettings* settings) {
     std::unique_ptr<PlatformServices> services(new PlatformServices());
     auto analytics = std::make_unique<ScriptedAnalytics>();
     auto leaderboard = std::make_unique<ScriptedLeaderboard>();
     auto probe = std::make_unique<ScriptedNetworkStatus>(settings ? settings->network : engine::NetworkStatusSettings{});
-    services->doubles_ = {analytics.get(), leaderboard.get(), probe.get()};
+    RemoteServices embedded = MakeRemote(settings ? settings->remote : RemoteSettings{}, true);
+    auto database = std::make_unique<ScriptedDatabase>(std::move(embedded.database));
+    auto storage = std::make_unique<ScriptedStorage>(std::move(embedded.storage));
+    auto fetch = std::make_unique<ScriptedWebFetch>(std::move(embedded.fetch));
+    services->doubles_ = {analytics.get(), leaderboard.get(), probe.get(), database.get(), storage.get(), fetch.get()};
     services->analytics_ = std::move(analytics);
     services->leaderboard_ = std::move(leaderboard);
     services->networkStatus_ = std::move(probe);
+    services->remoteDatabase_ = std::move(database);
+    services->fileStorage_ = std::move(storage);
+    services->webFetch_ = std::move(fetch);
     return services;
 }
 
@@ -28,9 +66,15 @@ std::unique_ptr<PlatformServices> PlatformServices::Desktop(const ServiceSetting
                                                             engine::PreferenceStore& store, ErrorSink onError) {
     std::unique_ptr<PlatformServices> services(new PlatformServices());
     services->analytics_ =
-        std::make_unique<JsonLinesAnalytics>(dataDir / settings.analytics.file, settings.analytics.gameKey, onError);
-    services->leaderboard_ = std::make_unique<StoreLeaderboard>(store, settings.leaderboard.boards, onError);
+        std::make_unique<JsonLinesAnalytics>(dataDir / settings.analytics.file, settings.analytics.gameKey, onError,
+                                             settings.analytics.collector);
+    services->leaderboard_ =
+        std::make_unique<StoreLeaderboard>(store, settings.leaderboard.boards, onError, settings.leaderboard.postAddress);
     services->networkStatus_ = std::make_unique<DesktopNetworkStatus>(settings.network);
+    RemoteServices remote = MakeRemote(settings.remote, false);
+    services->remoteDatabase_ = std::move(remote.database);
+    services->fileStorage_ = std::move(remote.storage);
+    services->webFetch_ = std::move(remote.fetch);
     return services;
 }
 

@@ -14,6 +14,9 @@
 #include "services/ServiceSettings.h"
 #include "services/analytics/Analytics.h"
 #include "services/leaderboard/Leaderboard.h"
+#include "services/remote/FileStorage.h"
+#include "services/remote/RemoteDatabase.h"
+#include "services/remote/WebFetch.h"
 
 namespace engine {
 class NetworkStatusService;
@@ -29,7 +32,8 @@ class PlatformServices {
 public:
     using ErrorSink = std::function<void(std::string)>;
 
-    // Every service as its double; `settings`, when given, supply the addresses the doubles are asked for.
+    // Every service as its double; `settings`, when given, supply the addresses the doubles are asked for, and the
+    // local (embedded) remote roots the remote doubles can answer from when a script says so.
     static std::unique_ptr<PlatformServices> Scripted(const ServiceSettings* settings = nullptr);
     // Every service as its desktop implementation: files go into `dataDir`, kept values into `store` (which must
     // outlive the services); failures of the services at run time are reported through `onError`.
@@ -44,6 +48,9 @@ public:
     Analytics& analytics() const { return *analytics_; }
     Leaderboard& leaderboard() const { return *leaderboard_; }
     engine::NetworkStatusService& networkStatus() const { return *networkStatus_; }
+    RemoteDatabase& remoteDatabase() const { return *remoteDatabase_; }
+    FileStorage& fileStorage() const { return *fileStorage_; }
+    WebFetch& webFetch() const { return *webFetch_; }
 
     // The double a script names, null when there is none by that name (or these are the desktop services).
     ScriptedService* Double(std::string_view name) const;
@@ -56,6 +63,9 @@ private:
     std::unique_ptr<Analytics> analytics_;
     std::unique_ptr<Leaderboard> leaderboard_;
     std::unique_ptr<engine::NetworkStatusService> networkStatus_;
+    std::unique_ptr<RemoteDatabase> remoteDatabase_;
+    std::unique_ptr<FileStorage> fileStorage_;
+    std::unique_ptr<WebFetch> webFetch_;
     std::vector<ScriptedService*> doubles_;  // views of the services above when they are doubles
 };
 

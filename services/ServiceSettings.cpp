@@ -26,6 +26,8 @@ std::string PlainFileName(const json& value) {
     return plain ? std::string() : "a plain file name";
 }
 
+std::string HttpAddress(const json& value);
+
 // The sections this file reads; the others are kept for the services that read them.
 constexpr JsonField kSections[] = {
     {.name = "analytics", .type = JsonType::Object, .required = true},
@@ -34,9 +36,11 @@ constexpr JsonField kSections[] = {
 constexpr JsonField kAnalytics[] = {
     {.name = "file", .type = JsonType::String, .required = true, .nonEmpty = true, .rule = PlainFileName},
     {.name = "gameKey", .type = JsonType::String, .required = true, .nonEmpty = true},
+    {.name = "collector", .type = JsonType::String, .rule = HttpAddress},
 };
 constexpr JsonField kLeaderboard[] = {
     {.name = "boards", .type = JsonType::Object, .required = true, .expected = "an object of board identifiers"},
+    {.name = "postAddress", .type = JsonType::String, .rule = HttpAddress},
 };
 
 std::string HttpAddress(const json& value) {
@@ -67,18 +71,24 @@ const NetworkKey kNetwork[] = {
      &engine::NetworkStatusSettings::timeServiceHost},
 };
 
+// An optional section when it is an object; otherwise null, and one note saying what is off without it.
+const json* OptionalSection(const json& document, std::string_view name, std::string_view expected,
+                            std::string_view consequence, const std::string& label, std::vector<std::string>& notes) {
+    const auto section = document.find(std::string(name));
+    if (section != document.end() && section->is_object()) return &*section;
+    notes.push_back(label + ": " + std::string(name) + ": " +
+                    (section == document.end() ? std::string("missing") : engine::MustBe(expected, *section)) + "; " +
+                    std::string(consequence));
+    return nullptr;
+}
+
 // Each good value of the optional network section; one note per missing or wrong one.
 engine::NetworkStatusSettings ReadNetwork(const json& document, const std::string& label,
                                           std::vector<std::string>& notes) {
     engine::NetworkStatusSettings network;
-    const auto section = document.find("network");
-    if (section == document.end() || !section->is_object()) {
-        notes.push_back(label + ": network: " +
-                        (section == document.end() ? std::string("missing")
-                                                   : engine::MustBe("an object of addresses", *section)) +
-                        "; the network status has no probe, ping or time service");
-        return network;
-    }
+    const json* section = OptionalSection(document, "network", "an object of addresses",
+                                          "the network status has no probe, ping or time service", label, notes);
+    if (!section) return network;
     for (const NetworkKey& key : kNetwork) {
         const auto found = section->find(std::string(key.field.name));
         const std::string problem = found == section->end() ? engine::MissingFieldProblem(key.field.name)
@@ -89,6 +99,37 @@ engine::NetworkStatusSettings ReadNetwork(const json& document, const std::strin
             notes.push_back(label + ": network: " + problem + "; that part of the network status is off");
     }
     return network;
+}
+
+// The optional remote section; one note per missing or wrong value.
+RemoteSettings ReadRemote(const json& document, const std::string& label, const std::filesystem::path& assetsDir,
+                          std::vector<std::string>& notes) {
+    RemoteSettings remote;
+    const json* section =
+        OptionalSection(document, "remote", "an object of roots", "sponsor codes cannot be checked", label, notes);
+    if (!section) return remote;
+    constexpr std::pair<std::string_view, std::optional<RemoteRoot> RemoteSettings::*> kRoots[] = {
+        {"databaseRoot", &RemoteSettings::database}, {"storageRoot", &RemoteSettings::storage}};
+    for (const auto& [name, root] : kRoots) {
+        const auto found = section->find(std::string(name));
+        std::string problem = found == section->end() ? engine::MissingFieldProblem(name)
+                                                      : engine::CheckJsonValue({.name = name, .type = JsonType::String}, *found);
+        if (problem.empty()) {
+            std::string why;
+            remote.*root = RemoteRoot::Parse(found->get_ref<const std::string&>(), assetsDir, &why);
+            if (!(remote.*root)) problem = "\"" + std::string(name) + "\" " + why + ", not " + engine::Describe(*found);
+        }
+        if (!problem.empty()) notes.push_back(label + ": remote: " + problem + "; sponsor codes cannot be checked");
+    }
+    if (const auto wait = section->find("waitSeconds"); wait != section->end()) {
+        const std::string problem =
+            engine::CheckJsonValue({.name = "waitSeconds", .type = JsonType::Number, .min = 1, .max = 120}, *wait);
+        if (problem.empty())
+            remote.limits.wait = std::chrono::milliseconds(static_cast<int64_t>(wait->get<double>() * 1000));
+        else
+            notes.push_back(label + ": remote: " + problem + "; the wait stays 15 seconds");
+    }
+    return remote;
 }
 
 // "" when the section's values fit; otherwise the problem, put after the section's name.
@@ -125,7 +166,7 @@ std::optional<std::string> ReadFile(const std::filesystem::path& file, bool opti
 
 std::optional<ServiceSettings> ServiceSettings::Parse(std::string_view shipped, std::string_view shippedLabel,
                                                       std::string_view overrides, std::string_view overridesLabel,
-                                                      std::string* error) {
+                                                      std::string* error, const std::filesystem::path& assetsDir) {
     std::optional<json> document = ParseDocument(shipped, shippedLabel, error);
     if (!document) return std::nullopt;
     std::string label(shippedLabel);
@@ -154,8 +195,11 @@ std::optional<ServiceSettings> ServiceSettings::Parse(std::string_view shipped, 
     const json& analytics = document->at("analytics");
     settings.analytics.file = analytics["file"].get<std::string>();
     settings.analytics.gameKey = analytics["gameKey"].get<std::string>();
+    settings.analytics.collector = analytics.value("collector", std::string());
+    settings.leaderboard.postAddress = document->at("leaderboard").value("postAddress", std::string());
     for (auto it = boards.begin(); it != boards.end(); ++it) settings.leaderboard.boards.emplace(it.key(), *it);
     settings.network = ReadNetwork(*document, label, settings.notes);
+    settings.remote = ReadRemote(*document, label, assetsDir, settings.notes);
     settings.document = std::move(*document);
     return settings;
 }
@@ -166,7 +210,8 @@ std::optional<ServiceSettings> ServiceSettings::Load(const std::filesystem::path
     if (!shippedText) return std::nullopt;
     const std::optional<std::string> overridesText = ReadFile(overrides, true, error);
     if (!overridesText) return std::nullopt;
-    return Parse(*shippedText, shipped.string(), *overridesText, overrides.string(), error);
+    return Parse(*shippedText, shipped.string(), *overridesText, overrides.string(), error,
+                 shipped.parent_path().parent_path());
 }
 
 }  // namespace services

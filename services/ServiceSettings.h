@@ -21,17 +21,29 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/net/NetworkStatusService.h"
+#include "services/remote/RemoteLimits.h"
+#include "services/remote/RemoteRoot.h"
 
 namespace services {
 
 struct AnalyticsSettings {
     std::string file;     // a plain file name inside the data folder
     std::string gameKey;  // the game's account key, written into every event
+    std::string collector;  // optional: an http(s) address every event is also posted to
 };
 
 struct LeaderboardSettings {
     // The game's board names ("levels") to the games service's identifiers.
     std::map<std::string, std::string, std::less<>> boards;
+    std::string postAddress;  // optional: an http(s) address every submitted score is also posted to
+};
+
+// The "remote" section: where the sponsor codes' database and pictures' storage live, and how long one request may
+// take. Optional too: a missing or wrong root is one note and that service answers every request with a failure.
+struct RemoteSettings {
+    std::optional<RemoteRoot> database;  // "databaseRoot"
+    std::optional<RemoteRoot> storage;   // "storageRoot"
+    RemoteLimits limits;                 // "waitSeconds" (15 when absent) sets limits.wait
 };
 
 struct ServiceSettings {
@@ -43,17 +55,19 @@ struct ServiceSettings {
     AnalyticsSettings analytics;
     LeaderboardSettings leaderboard;
     engine::NetworkStatusSettings network;
+    RemoteSettings remote;
     // What was wrong but not fatal, one line each, naming the file and the key; the runtime logs them.
     std::vector<std::string> notes;
 
-    // `shipped` is assets/config/settings.json; `overrides` the data folder's settings.json, which may be absent.
+    // `shipped` is assets/config/settings.json; `overrides` the data folder's settings.json, which may be absent. A
+    // relative file: root is inside the assets folder, the one that holds the shipped file's folder.
     // nullopt with one line in *error when either cannot be read or a value is missing or wrong.
     static std::optional<ServiceSettings> Load(const std::filesystem::path& shipped,
                                                const std::filesystem::path& overrides, std::string* error);
     // The same from texts already read (`overrides` empty: none); `label`s name the sources in messages.
     static std::optional<ServiceSettings> Parse(std::string_view shipped, std::string_view shippedLabel,
                                                 std::string_view overrides, std::string_view overridesLabel,
-                                                std::string* error);
+                                                std::string* error, const std::filesystem::path& assetsDir = {});
 };
 
 }  // namespace services

@@ -152,6 +152,10 @@ std::unique_ptr<Runtime> Runtime::Create(RuntimeSettings settings, std::string* 
     setup.host = r.host_.get();
     setup.analytics = &r.services_->analytics();
     setup.leaderboard = &r.services_->leaderboard();
+    setup.remoteDatabase = &r.services_->remoteDatabase();
+    setup.fileStorage = &r.services_->fileStorage();
+    setup.webFetch = &r.services_->webFetch();
+    setup.remoteLimits = r.serviceSettings_->remote.limits;
     r.gameServices_ = game::GameServices::Install(engine, std::move(setup)).handleAs<game::GameServices>();
 
     if (r.settings_.extend) r.settings_.extend(r);

@@ -6,6 +6,7 @@
 // engine/resources/AssetStore reads them from the assets folder; tests may answer from memory.
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -22,6 +23,8 @@ struct SpriteInfo {
     Format format = Format::Svg;
     int width = 0;               // its own size in pixels (an SVG's document size)
     int height = 0;
+    // A picture that came at run time (a download) is held in memory instead of a file.
+    std::shared_ptr<const std::string> bytes;
 };
 
 struct FontInfo {
@@ -37,6 +40,11 @@ public:
     virtual const FontInfo* FindFont(std::string_view name) const = 0;
     // Every audio clip; its Find answers a clip by name.
     virtual const AudioClipLibrary& clips() const = 0;
+
+    // Keeps a picture that came at run time (already checked: see engine/resources/PngPicture.h) as a sprite under
+    // `picture.name`, which must be new: a name is never given two pictures, since drawn textures are kept by name.
+    // Null when this store keeps no run-time pictures or the name is taken.
+    virtual const SpriteInfo* AddPicture(SpriteInfo) { return nullptr; }
 
 protected:
     ResourceStore() = default;

@@ -60,7 +60,11 @@ bool HasType(JsonType type, const nlohmann::json& value) {
 
 bool WithinLimits(const JsonField& field, const nlohmann::json& value) {
     if (field.type != JsonType::Integer && field.type != JsonType::Number) return true;
-    if (value.is_number_unsigned()) return static_cast<double>(value.get<uint64_t>()) <= field.max;
+    if (value.is_number_unsigned()) {
+        // Unsigned, yet still below a minimum above zero.
+        const auto number = static_cast<double>(value.get<uint64_t>());
+        return number >= field.min && number <= field.max;
+    }
     if (value.is_number_integer()) {
         const auto number = static_cast<double>(value.get<int64_t>());
         return number >= field.min && number <= field.max;

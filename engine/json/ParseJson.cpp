@@ -8,12 +8,18 @@
 namespace engine {
 namespace {
 
-using nlohmann::json;
-
 // Builds the value from parser events, refusing to open a container past the depth limit. Containers are tracked
-// on an explicit stack, so nothing here recurses however deep the text goes.
+// on an explicit stack, so nothing here recurses however deep the text goes. Only the innermost open container ever
+// grows, so the pointers kept to it and its ancestors stay valid (for ordered objects too).
+template <class json>
 class DepthLimitedBuilder final : public nlohmann::json_sax<json> {
 public:
+    using typename nlohmann::json_sax<json>::number_integer_t;
+    using typename nlohmann::json_sax<json>::number_unsigned_t;
+    using typename nlohmann::json_sax<json>::number_float_t;
+    using typename nlohmann::json_sax<json>::string_t;
+    using typename nlohmann::json_sax<json>::binary_t;
+
     DepthLimitedBuilder(json& root, size_t maxDepth) : root_(root), maxDepth_(maxDepth) {}
 
     bool null() override { return Put(json(nullptr)) != nullptr; }
@@ -27,8 +33,8 @@ public:
     bool start_object(std::size_t) override { return Open(json::object()); }
     bool start_array(std::size_t) override { return Open(json::array()); }
     bool key(string_t& name) override {
-        // std::map keeps references stable, so the slot stays valid while later keys are added. A repeated key
-        // replaces the earlier value.
+        // The slot is filled by the next value, before any other key is added. A repeated key replaces the earlier
+        // value.
         slot_ = &(*stack_.back())[name];
         *slot_ = nullptr;
         return true;
@@ -52,7 +58,7 @@ private:
         }
         json& parent = *stack_.back();
         if (parent.is_array()) {
-            auto& items = parent.get_ref<json::array_t&>();
+            auto& items = parent.template get_ref<typename json::array_t&>();
             items.push_back(std::move(value));
             return &items.back();
         }
@@ -117,11 +123,10 @@ private:
     std::string error_;
 };
 
-}  // namespace
-
-std::optional<nlohmann::json> ParseJson(std::string_view text, size_t maxDepth, std::string* error) {
+template <class json>
+std::optional<json> Parse(std::string_view text, size_t maxDepth, std::string* error) {
     json root;
-    DepthLimitedBuilder builder(root, maxDepth);
+    DepthLimitedBuilder<json> builder(root, maxDepth);
     const bool ok = json::sax_parse(text.begin(), text.end(), &builder, json::input_format_t::json, /*strict=*/true);
     if (ok) return root;
     if (error) {
@@ -130,6 +135,16 @@ std::optional<nlohmann::json> ParseJson(std::string_view text, size_t maxDepth, 
         if (error->empty()) *error = "invalid JSON";
     }
     return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<nlohmann::json> ParseJson(std::string_view text, size_t maxDepth, std::string* error) {
+    return Parse<nlohmann::json>(text, maxDepth, error);
+}
+
+std::optional<nlohmann::ordered_json> ParseOrderedJson(std::string_view text, size_t maxDepth, std::string* error) {
+    return Parse<nlohmann::ordered_json>(text, maxDepth, error);
 }
 
 }  // namespace engine

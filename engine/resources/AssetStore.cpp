@@ -165,6 +165,16 @@ const SpriteInfo* AssetStore::FindSprite(std::string_view name) const {
     return sprite.usable ? &sprite.info : nullptr;
 }
 
+const SpriteInfo* AssetStore::AddPicture(SpriteInfo picture) {
+    if (picture.name.empty() || !picture.bytes || sprites_.count(picture.name)) return nullptr;
+    std::string name = picture.name;
+    Sprite& sprite = sprites_[std::move(name)];
+    sprite.info = std::move(picture);
+    sprite.measured = true;  // the caller read its size from the checked header
+    sprite.usable = true;
+    return &sprite.info;
+}
+
 const FontInfo* AssetStore::FindFont(std::string_view name) const {
     const auto found = fonts_.find(name);
     return found == fonts_.end() ? nullptr : &found->second;

@@ -29,7 +29,7 @@ public:
     // Larger picture files are refused before they are parsed.
     static constexpr uintmax_t kMaxSpriteBytes = 8u << 20;
     // Folders of the assets folder that hold no sprites, skipped when listing.
-    static constexpr std::string_view kSkippedFolders[] = {"scenes", "animators", "config", "sounds"};
+    static constexpr std::string_view kSkippedFolders[] = {"scenes", "animators", "config", "sounds", "sponsors"};
 
     // Lists `assets` and the font folders now (a folder that does not exist holds nothing). Problems found now and
     // later go to `report` (null: nowhere).
@@ -38,6 +38,7 @@ public:
     const SpriteInfo* FindSprite(std::string_view name) const override;
     const FontInfo* FindFont(std::string_view name) const override;
     const AudioClipLibrary& clips() const override { return clips_; }
+    const SpriteInfo* AddPicture(SpriteInfo picture) override;
     // For the runtime: lets an audio output decode the clips.
     AudioClipLibrary& clipLibrary() { return clips_; }
 

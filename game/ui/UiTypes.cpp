@@ -10,6 +10,7 @@
 #include "game/ui/LowerMusicVolumeOnShow.h"
 #include "game/ui/OnEnableSetBackButtonAction.h"
 #include "game/ui/PlaySoundAnimationEvent.h"
+#include "game/ui/TypingField.h"
 #include "game/ui/UIManager.h"
 #include "game/ui/WideLayout.h"
 #include "game/ui/behaviours/BehaviourTypes.h"
@@ -94,6 +95,8 @@ void RegisterUiTypes(engine::Registry& registry) {
             const engine::PointerDispatcher* dispatcher = UIManager::eventSystem(e);
             return dispatcher ? nlohmann::json{{"enabled", dispatcher->enabled}} : nlohmann::json();
         });
+
+    registry.Add<TypingField>().Field("label", &TypingField::label).Field("submit", &TypingField::submit);
 }
 
 }  // namespace game

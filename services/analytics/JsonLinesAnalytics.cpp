@@ -19,8 +19,13 @@ std::string NewSessionId() {
 
 }  // namespace
 
-JsonLinesAnalytics::JsonLinesAnalytics(std::filesystem::path file, std::string gameKey, ErrorSink onError)
-    : file_(std::move(file)), gameKey_(std::move(gameKey)), session_(NewSessionId()), onError_(std::move(onError)) {}
+JsonLinesAnalytics::JsonLinesAnalytics(std::filesystem::path file, std::string gameKey, ErrorSink onError,
+                                       std::string collector)
+    : file_(std::move(file)), gameKey_(std::move(gameKey)), session_(NewSessionId()), onError_(std::move(onError)) {
+    if (!collector.empty()) collector_ = std::make_unique<HttpPoster>(std::move(collector), FetchLimits{});
+}
+
+JsonLinesAnalytics::~JsonLinesAnalytics() = default;
 
 void JsonLinesAnalytics::Initialize() { Append({{"event", "initialize"}}); }
 
@@ -36,6 +41,9 @@ void JsonLinesAnalytics::Append(nlohmann::json event) {
     event["game"] = gameKey_;
     // Text that is not UTF-8 is written with replacement characters rather than losing the event.
     const std::string line = event.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
+    if (collector_)
+        if (std::optional<std::string> failure = collector_->Post(line.substr(0, line.size() - 1)); failure && onError_)
+            onError_("analytics collector: " + *failure);
 
     // The whole line in one append: lines never interleave or split between writers.
     std::string why;

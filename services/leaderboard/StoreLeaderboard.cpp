@@ -1,14 +1,20 @@
 #include "services/leaderboard/StoreLeaderboard.h"
 
+#include <nlohmann/json.hpp>
+
 #include "engine/store/PreferenceStore.h"
 
 namespace services {
 
 StoreLeaderboard::StoreLeaderboard(engine::PreferenceStore& store,
-                                   std::map<std::string, std::string, std::less<>> boards, ErrorSink onError)
-    : store_(store), onError_(std::move(onError)) {
-    for (auto& [name, id] : boards) keys_.emplace(name, std::string(kKeyPrefix) + id);
+                                   std::map<std::string, std::string, std::less<>> boards, ErrorSink onError,
+                                   std::string postAddress)
+    : store_(store), ids_(std::move(boards)), onError_(std::move(onError)) {
+    for (const auto& [name, id] : ids_) keys_.emplace(name, std::string(kKeyPrefix) + id);
+    if (!postAddress.empty()) poster_ = std::make_unique<HttpPoster>(std::move(postAddress), FetchLimits{});
 }
+
+StoreLeaderboard::~StoreLeaderboard() = default;
 
 const std::string* StoreLeaderboard::KeyOf(std::string_view board) const {
     const auto it = keys_.find(board);
@@ -21,6 +27,11 @@ void StoreLeaderboard::SubmitScore(std::string_view board, int64_t score) {
         if (onError_) onError_("leaderboard: no board \"" + std::string(board) + "\" in the settings; score " +
                                std::to_string(score) + " not kept");
         return;
+    }
+    if (poster_) {
+        const nlohmann::json post = {{"board", ids_.find(board)->second}, {"score", score}};
+        if (std::optional<std::string> failure = poster_->Post(post.dump()); failure && onError_)
+            onError_("leaderboard post: " + *failure);
     }
     const std::optional<int64_t> best = store_.GetInt(*key);
     if (best && *best >= score) return;

@@ -106,6 +106,16 @@ engine::WebAnswer CurlFetch(const FetchRequest& request, const std::stop_token& 
     Set(e, CURLOPT_XFERINFODATA, &transfer, &setup);
     Set(e, CURLOPT_NOPROGRESS, 0L, &setup);
     Set(e, CURLOPT_ERRORBUFFER, detail, &setup);
+    struct HeaderListDeleter {
+        void operator()(curl_slist* list) const { curl_slist_free_all(list); }
+    };
+    std::unique_ptr<curl_slist, HeaderListDeleter> headers;
+    if (!request.postType.empty()) {
+        headers.reset(curl_slist_append(nullptr, ("Content-Type: " + request.postType).c_str()));
+        Set(e, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.postBody.size()), &setup);
+        Set(e, CURLOPT_POSTFIELDS, request.postBody.c_str(), &setup);
+        Set(e, CURLOPT_HTTPHEADER, headers.get(), &setup);
+    }
     if (setup != CURLE_OK) {
         answer.error = "libcurl refuses the request: " + Describe(setup, nullptr);
         return answer;

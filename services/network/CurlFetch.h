@@ -1,5 +1,5 @@
 #pragma once
-// One HTTP GET through libcurl, bounded in time and in size, and stoppable from another thread at once. Only http
+// One HTTP GET (or POST) through libcurl, bounded in time and in size, and stoppable from another thread at once. Only http
 // and https are spoken, redirects included (at most five); TLS certificates and host names are verified; libcurl
 // raises no signals. The transfer runs on the calling thread through a multi handle, so a stop request wakes it
 // (curl_multi_wakeup) instead of waiting for libcurl's next progress call.
@@ -24,6 +24,9 @@ struct FetchRequest {
     size_t maxBytes = 0;         // of the body; a larger body fails, unless firstReadOnly
     bool firstReadOnly = false;  // read the body once: the first bytes that arrive, at most maxBytes, then stop
     FetchLimits limits;
+    // A POST of this body (of this content type) instead of a GET, when the type is given.
+    std::string postBody = {};
+    std::string postType = {};
 };
 
 // The status and the body read; `error` is set when no answer came or the body was larger than allowed.

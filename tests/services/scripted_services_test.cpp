@@ -64,7 +64,7 @@ TEST(ScriptedServices, AScriptThatNeverReadsCallsKeepsTheNewestAndSaysHowManyWen
 
 TEST(PlatformServices, TheScriptedSetAnswersItsDoublesByName) {
     auto platform = PlatformServices::Scripted();
-    EXPECT_THAT(platform->doubleNames(), ::testing::ElementsAre("analytics", "leaderboard", "probe"));
+    EXPECT_THAT(platform->doubleNames(), ::testing::ElementsAre("analytics", "leaderboard", "probe", "db", "storage", "http"));
     ASSERT_NE(platform->Double("analytics"), nullptr);
     EXPECT_EQ(platform->Double("ads"), nullptr);
     // The double behind the name is the service the game talks to.

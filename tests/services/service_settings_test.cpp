@@ -53,6 +53,8 @@ TEST(ServiceSettings, AMissingOrWrongValueIsOneLineNamingTheFileAndTheKey) {
         {kGood, R"({"analytics": {"file": ""}})", "analytics: \"file\" must be a non-empty string, not string \"\""},
         {kGood, R"({"analytics": {"gameKey": null}})", "analytics: missing \"gameKey\""},
         {kGood, R"({"leaderboard": {"boards": {"levels": 5}}})", "leaderboard.boards: \"levels\" must be a non-empty string, not integer 5"},
+        {kGood, R"({"analytics": {"collector": "ftp://x"}})", "analytics: \"collector\" must be an http or https address"},
+        {kGood, R"({"leaderboard": {"postAddress": "x y"}})", "leaderboard: \"postAddress\" must be an http or https"},
         {kGood, "nonsense", "data/settings.json: "},
     };
     for (const auto& c : cases) {
@@ -67,7 +69,8 @@ constexpr std::string_view kNetwork = R"({
   "analytics": {"file": "events.jsonl", "gameKey": "key-1"},
   "leaderboard": {"boards": {}},
   "network": {"probeAddress": "https://example.org/", "probeMarker": "<html", "pingTarget": "example.org",
-              "timeServiceHost": "127.0.0.1:8080"}
+              "timeServiceHost": "127.0.0.1:8080"},
+  "remote": {"databaseRoot": "https://db.example.org/", "storageRoot": "file:sponsors/storage"}
 })";
 
 TEST(ServiceSettings, ReadsTheNetworkAddresses) {
@@ -112,8 +115,8 @@ TEST(ServiceSettings, AMissingOrWrongNetworkValueTurnsItsPartOffWithOneNote) {
     std::string error;
     const auto without = Parse(kGood, "", &error);
     ASSERT_TRUE(without) << error;
-    ASSERT_EQ(without->notes.size(), 1u);
-    EXPECT_THAT(without->notes[0], HasSubstr("shipped.json: network: missing; the network status has no probe"));
+    EXPECT_THAT(without->notes,
+                ::testing::Contains(HasSubstr("shipped.json: network: missing; the network status has no probe")));
     EXPECT_EQ(without->network.probeAddress, "");
 }
 
@@ -139,6 +142,40 @@ TEST_F(ServiceSettingsFiles, AnUnreadableFileIsRefused) {
     std::ofstream(dir_ / "huge.json") << std::string(ServiceSettings::kMaxBytes + 1, ' ');
     EXPECT_FALSE(ServiceSettings::Load(dir_ / "huge.json", {}, &error));
     EXPECT_THAT(error, HasSubstr("huge.json: is 1048577 bytes, larger than 1048576 bytes"));
+}
+
+TEST(ServiceSettings, ReadsTheRemoteRootsAndTheWaitBound) {
+    std::string error;
+    const auto settings = ServiceSettings::Parse(kNetwork, "shipped.json", R"({"remote": {"waitSeconds": 2.5}})",
+                                                 "data/settings.json", &error, "/opt/game/assets");
+    ASSERT_TRUE(settings) << error;
+    EXPECT_TRUE(settings->notes.empty());
+    ASSERT_TRUE(settings->remote.database && settings->remote.storage);
+    EXPECT_EQ(settings->remote.database->kind, RemoteRoot::Kind::Http);
+    EXPECT_EQ(settings->remote.database->address, "https://db.example.org");  // no trailing '/' to double
+    EXPECT_EQ(settings->remote.storage->kind, RemoteRoot::Kind::Local);
+    EXPECT_EQ(settings->remote.storage->local, "/opt/game/assets/sponsors/storage");
+    EXPECT_EQ(settings->remote.limits.wait, std::chrono::milliseconds(2500));
+}
+
+TEST(ServiceSettings, AWrongRemoteValueLeavesThatServiceOffWithOneNote) {
+    const struct {
+        std::string_view overrides, note;
+    } cases[] = {
+        {R"({"remote": {"databaseRoot": "ftp://x"}})", "\"databaseRoot\" must be an http(s) address or file:PATH"},
+        {R"({"remote": {"storageRoot": "https://x/?a=b"}})", "\"storageRoot\" must be an http(s) address"},
+        {R"({"remote": {"storageRoot": 3}})", "\"storageRoot\" must be a string"},
+        {R"({"remote": {"waitSeconds": 0}})", "\"waitSeconds\" must be"},
+        {R"({"remote": null})", "remote: missing; sponsor codes cannot be checked"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.overrides);
+        std::string error;
+        const auto settings = Parse(kNetwork, c.overrides, &error);
+        ASSERT_TRUE(settings) << error;
+        ASSERT_EQ(settings->notes.size(), 1u);
+        EXPECT_THAT(settings->notes[0], HasSubstr(c.note));
+    }
 }
 
 }  // namespace

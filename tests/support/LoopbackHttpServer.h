@@ -15,6 +15,7 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <map>
 #include <mutex>
 #include <stdexcept>
 #include <stop_token>
@@ -90,10 +91,21 @@ public:
         std::lock_guard lock(mutex_);
         reply_ = std::move(reply);
     }
+    // The reply for one path (with its query, as requested); other paths get the general reply.
+    void SetReply(std::string path, HttpReply reply) {
+        std::lock_guard lock(mutex_);
+        byPath_[std::move(path)] = std::move(reply);
+    }
     // The paths requested so far, in order.
     std::vector<std::string> paths() const {
         std::lock_guard lock(mutex_);
         return paths_;
+    }
+
+    // The bodies of the requests so far (empty for a GET), in order.
+    std::vector<std::string> bodies() const {
+        std::lock_guard lock(mutex_);
+        return bodies_;
     }
 
     // A loopback port on which nothing listens (taken and given back at once), for "no server at all".
@@ -146,12 +158,26 @@ private:
             if (got <= 0) return;
             request.append(buffer, static_cast<size_t>(got));
         }
+        // A request's body (a POST's), as long as its Content-Length says.
+        const size_t headEnd = request.find("\r\n\r\n") + 4;
+        size_t length = 0;
+        for (const char* name : {"Content-Length: ", "content-length: "})
+            if (const size_t at = request.find(name); at != std::string::npos && at < headEnd)
+                length = std::stoul(request.substr(at + std::string_view(name).size()));
+        while (request.size() < headEnd + length && request.size() < 1024 * 1024) {
+            if (!WaitReadable(client, stop)) return;
+            const ssize_t got = ::recv(client, buffer, sizeof buffer, 0);
+            if (got <= 0) return;
+            request.append(buffer, static_cast<size_t>(got));
+        }
         HttpReply reply;
         {
             std::lock_guard lock(mutex_);
+            bodies_.push_back(request.substr(headEnd));
             const size_t start = request.find(' ') + 1;
             paths_.push_back(request.substr(start, request.find(' ', start) - start));
-            reply = reply_;
+            const auto special = byPath_.find(paths_.back());
+            reply = special == byPath_.end() ? reply_ : special->second;
         }
         if (reply.silent) {
             while (WaitReadable(client, stop) && ::recv(client, buffer, sizeof buffer, 0) > 0) {
@@ -174,7 +200,9 @@ private:
 
     mutable std::mutex mutex_;
     HttpReply reply_;
+    std::map<std::string, HttpReply> byPath_;
     std::vector<std::string> paths_;
+    std::vector<std::string> bodies_;
     int listener_ = -1;
     uint16_t port_ = 0;
     std::jthread thread_;  // last: joined before the rest goes

@@ -1,6 +1,7 @@
 #pragma once
 // A resource store for tests, answering from memory: the sprites it was given (or, with `everySprite`, any name asked
-// for, as if the whole picture set were packaged), no fonts and no clips. It counts the questions asked.
+// for, as if the whole picture set were packaged), no fonts and no clips. It counts the questions asked, and keeps
+// pictures added at run time.
 #include <map>
 #include <set>
 #include <string>
@@ -21,11 +22,16 @@ public:
         ++asked;
         if (!everySprite_ && !names_.count(name)) return nullptr;
         auto [at, added] = made_.try_emplace(std::string(name));
-        if (added) at->second = engine::SpriteInfo{std::string(name), {}, engine::SpriteInfo::Format::Svg, 36, 36};
+        if (added) at->second = engine::SpriteInfo{std::string(name), {}, engine::SpriteInfo::Format::Svg, 36, 36, {}};
         return &at->second;
     }
     const engine::FontInfo* FindFont(std::string_view) const override { return nullptr; }
     const engine::AudioClipLibrary& clips() const override { return clips_; }
+    const engine::SpriteInfo* AddPicture(engine::SpriteInfo picture) override {
+        if (picture.name.empty() || made_.count(picture.name)) return nullptr;
+        names_.insert(picture.name);
+        return &made_.emplace(picture.name, std::move(picture)).first->second;
+    }
 
     mutable int asked = 0;
 

@@ -112,7 +112,10 @@ PictureSize PictureDecoder::RasterSize(const SpriteInfo& sprite, PictureSize wan
 }
 
 SurfacePtr PictureDecoder::Decode(const SpriteInfo& sprite, PictureSize wanted, std::string* error) {
-    const std::optional<std::string> bytes = ReadBoundedFile(sprite.file, AssetStore::kMaxSpriteBytes, error);
+    // A picture kept in memory (a download) was checked when it came; a file is read with the cap.
+    const std::optional<std::string> bytes =
+        sprite.bytes ? std::optional<std::string>(*sprite.bytes)
+                     : ReadBoundedFile(sprite.file, AssetStore::kMaxSpriteBytes, error);
     if (!bytes) return nullptr;
     if (bytes->size() > static_cast<size_t>(INT32_MAX)) {
         *error = "is too large";

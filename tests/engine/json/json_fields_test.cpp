@@ -20,6 +20,7 @@ constexpr JsonField kFields[] = {
     {.name = "loop", .type = JsonType::Boolean},
     {.name = "tags", .type = JsonType::Array, .nonEmpty = true},
     {.name = "odd", .type = JsonType::Integer, .rule = OddNumber},
+    {.name = "status", .type = JsonType::Integer, .min = 100, .max = 999},
     {.name = "anything"},
 };
 
@@ -31,7 +32,7 @@ TEST(JsonFields, SaysTheFirstProblemOfAnObjectInOneLine) {
         {R"([])", "must be an object, not empty array"},
         {R"({})", "missing \"name\""},
         {R"({"name": "a", "colour": 1})",
-         "unknown field \"colour\" (fields: name, count, volume, loop, tags, odd, anything)"},
+         "unknown field \"colour\" (fields: name, count, volume, loop, tags, odd, status, anything)"},
         {R"({"name": ""})", "\"name\" must be a non-empty string, not string \"\""},
         {R"({"name": 5})", "\"name\" must be a non-empty string, not integer 5"},
         {R"({"name": "a", "count": 11})", "\"count\" must be a whole number from 0 to 10, not integer 11"},
@@ -46,6 +47,8 @@ TEST(JsonFields, SaysTheFirstProblemOfAnObjectInOneLine) {
         {R"({"name": "a", "tags": {"x": 1}})", "\"tags\" must be a non-empty array, not object"},
         {R"({"name": "a", "odd": 2})", "\"odd\" must be 1 or 3, not integer 2"},
         {R"({"name": "a", "odd": "2"})", "\"odd\" must be a whole number, not string \"2\""},
+        // A positive number parses unsigned; it must still reach a minimum above zero.
+        {R"({"name": "a", "status": 5})", "\"status\" must be a whole number from 100 to 999, not integer 5"},
     };
     for (const auto& [text, problem] : cases) {
         SCOPED_TRACE(text);

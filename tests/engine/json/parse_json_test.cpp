@@ -72,6 +72,19 @@ TEST(ParseJsonTest, ALongBadTokenIsLeftOutOfTheMessage) {
                      "character U+0001 (SOH) must be escaped to \\u0001");
 }
 
+TEST(ParseJsonTest, TheOrderedFormKeepsTheMembersInTheTextsOrderAndTheSameDepthLimit) {
+    std::string error;
+    const auto ordered = ParseOrderedJson(R"({"zeta": 1, "alpha": {"y": [1, {"b": 2, "a": 3}], "x": 0}, "mid": null})",
+                                          8, &error);
+    ASSERT_TRUE(ordered) << error;
+    std::vector<std::string> keys;
+    for (const auto& [key, value] : ordered->items()) keys.push_back(key);
+    EXPECT_EQ(keys, (std::vector<std::string>{"zeta", "alpha", "mid"}));
+    EXPECT_EQ(ordered->dump(), R"({"zeta":1,"alpha":{"y":[1,{"b":2,"a":3}],"x":0},"mid":null})");
+    EXPECT_FALSE(ParseOrderedJson(std::string(100, '[') + std::string(100, ']'), 64, &error));
+    EXPECT_EQ(error, "invalid JSON: nesting deeper than 64 levels");
+}
+
 TEST(ParseJsonTest, NestingIsLimitedForArraysAndObjectsAlike) {
     std::string error;
     EXPECT_TRUE(ParseJson("[[[1]]]", 3, &error).has_value()) << error;

@@ -46,6 +46,26 @@ protected:
     std::vector<std::string> reported;
 };
 
+TEST_F(AssetStoreTest, APictureThatCameAtRunTimeJoinsUnderANewNameOnly) {
+    WriteFile(assets / "pictures/cat.svg", R"(<svg xmlns="http://www.w3.org/2000/svg" width="4" height="4"/>)");
+    AssetStore store = Make();
+    SpriteInfo picture{"downloads/sponsor-1", {}, SpriteInfo::Format::Png, 64, 32, {}};
+    picture.bytes = std::make_shared<const std::string>("checked bytes");
+    const SpriteInfo* kept = store.AddPicture(picture);
+    ASSERT_NE(kept, nullptr);
+    EXPECT_EQ(store.FindSprite("downloads/sponsor-1"), kept);
+    EXPECT_EQ(kept->width, 64);
+    // A taken name (a packaged sprite or an earlier picture) and a picture without bytes are refused.
+    picture.name = "pictures/cat";
+    EXPECT_EQ(store.AddPicture(picture), nullptr);
+    picture.name = "downloads/sponsor-1";
+    EXPECT_EQ(store.AddPicture(picture), nullptr);
+    picture.name = "downloads/sponsor-2";
+    picture.bytes = nullptr;
+    EXPECT_EQ(store.AddPicture(picture), nullptr);
+    EXPECT_THAT(reported, IsEmpty());
+}
+
 TEST_F(AssetStoreTest, SpritesAreNamedByTheirPathAndMeasuredFromTheirFiles) {
     WriteFile(assets / "pictures/cat.svg",
           R"(<svg xmlns="http://www.w3.org/2000/svg" width="48" height="24"><rect width="48" height="24"/></svg>)");
@@ -53,7 +73,8 @@ TEST_F(AssetStoreTest, SpritesAreNamedByTheirPathAndMeasuredFromTheirFiles) {
     WriteFile(assets / "pictures/dog.svg",
           R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 36 36"><circle cx="18" cy="18" r="18"/></svg>)");
     WritePng(assets / "ui/panel.png", 30, 20);
-    WriteFile(assets / "scenes/game.svg", "<svg/>");  // scenes, animators, config and sounds hold no sprites
+    WriteFile(assets / "scenes/game.svg", "<svg/>");  // scenes, animators, config, sounds and sponsors hold none
+    WritePng(assets / "sponsors/storage/acme.png", 8, 8);
 
     const AssetStore store = Make();
     EXPECT_THAT(store.SpriteNames(), ElementsAre("pictures/cat", "pictures/dog", "ui/panel"));

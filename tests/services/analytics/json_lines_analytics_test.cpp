@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "services/analytics/JsonLinesAnalytics.h"
+#include "tests/support/LoopbackHttpServer.h"
 #include "tests/support/TempFolder.h"
 
 namespace services {
@@ -82,6 +83,30 @@ TEST_F(JsonLinesAnalyticsTest, AFileThatCannotBeWrittenIsReportedOnceUntilItWork
     std::filesystem::create_directory(file);
     analytics.CustomEvent("c");
     EXPECT_EQ(errors_.size(), 2u);
+}
+
+TEST_F(JsonLinesAnalyticsTest, WithACollectorEachLineIsAlsoPostedAndAFailingOneIsToldOnce) {
+    test::LoopbackHttpServer collector;
+    {
+        JsonLinesAnalytics analytics(dir_ / "events.jsonl", "key-1", sink_, collector.Url("/events"));
+        analytics.Initialize();
+        analytics.ProgressionEvent(ProgressionStatus::Complete, "Level Win: 3");
+        analytics.collector()->Drain();
+    }
+    EXPECT_EQ(collector.paths(), (std::vector<std::string>{"/events", "/events"}));
+    const std::vector<std::string> posted = collector.bodies();
+    ASSERT_EQ(posted.size(), 2u);
+    EXPECT_EQ(json::parse(posted[1]), Lines()[1]);  // the same line as in the file
+    EXPECT_TRUE(errors_.empty());
+
+    collector.SetReply(test::HttpReply::Page("no", 503));
+    JsonLinesAnalytics analytics(dir_ / "events.jsonl", "key-1", sink_, collector.Url("/events"));
+    for (int i = 0; i < 4; ++i) {
+        analytics.CustomEvent("Level Reported: " + std::to_string(i));
+        analytics.collector()->Drain();
+    }
+    EXPECT_THAT(errors_, ::testing::ElementsAre("analytics collector: HTTP 503"));
+    EXPECT_EQ(Lines().size(), 6u);  // the file keeps every event whatever the collector does
 }
 
 }  // namespace

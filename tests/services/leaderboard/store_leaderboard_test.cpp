@@ -3,6 +3,7 @@
 
 #include "engine/store/PreferenceStore.h"
 #include "services/leaderboard/StoreLeaderboard.h"
+#include "tests/support/LoopbackHttpServer.h"
 #include "tests/support/TempFolder.h"
 
 namespace services {
@@ -51,6 +52,20 @@ TEST_F(StoreLeaderboardTest, ABoardTheSettingsDoNotNameIsRefusedWithOneLine) {
     EXPECT_THAT(errors_[0], HasSubstr("no board \"levles\""));
     EXPECT_TRUE(store->Entries().empty());
     EXPECT_EQ(board.Best("levles"), std::nullopt);
+}
+
+TEST_F(StoreLeaderboardTest, WithAPostAddressEveryScoreIsAlsoPostedUnderTheBoardsAccountId) {
+    test::LoopbackHttpServer games;
+    auto store = Open();
+    StoreLeaderboard board(*store, {{"levels", "kalimor.levels"}},
+                           [this](std::string line) { errors_.push_back(std::move(line)); }, games.Url("/scores"));
+    board.SubmitScore("levels", 2);
+    board.SubmitScore("levels", 1);  // posted too, as the games service hears every submission
+    board.poster()->Drain();
+    EXPECT_EQ(games.bodies(), (std::vector<std::string>{R"({"board":"kalimor.levels","score":2})",
+                                                        R"({"board":"kalimor.levels","score":1})"}));
+    EXPECT_EQ(board.Best("levels"), 2);
+    EXPECT_TRUE(errors_.empty());
 }
 
 }  // namespace

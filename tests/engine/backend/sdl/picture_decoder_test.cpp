@@ -7,6 +7,8 @@
 
 #include <fstream>
 
+#include "tests/support/FileText.h"
+#include "tests/support/ShippedAssets.h"
 #include "tests/support/TempFolder.h"
 
 namespace {
@@ -18,7 +20,7 @@ using engine::sdl::PictureSize;
 struct PictureDecoderTest : testing::Test {
     SpriteInfo Svg(const std::string& name, const std::string& text, int w, int h) {
         std::ofstream(folder / (name + ".svg")) << text;
-        return SpriteInfo{name, folder / (name + ".svg"), SpriteInfo::Format::Svg, w, h};
+        return SpriteInfo{name, folder / (name + ".svg"), SpriteInfo::Format::Svg, w, h, {}};
     }
     engine::TempFolder folder = test::NewTempFolder();
 };
@@ -64,15 +66,29 @@ TEST_F(PictureDecoderTest, AnSvgFillsTheRectangleWithStraightAlpha) {
 }
 
 TEST_F(PictureDecoderTest, APngIsTakenAsItIsUnlessItClaimsTooManyPixels) {
-    const SpriteInfo claims{"big", folder / "big.png", SpriteInfo::Format::Png, 100000, 100000};
+    const SpriteInfo claims{"big", folder / "big.png", SpriteInfo::Format::Png, 100000, 100000, {}};
     std::ofstream(claims.file) << "\x89PNG";
     std::string error;
     EXPECT_EQ(PictureDecoder::RasterSize(claims, {10, 10}), (PictureSize{100000, 100000}));
     EXPECT_FALSE(PictureDecoder::Decode(claims, {10, 10}, &error));
     EXPECT_THAT(error, testing::HasSubstr("larger than a picture may be"));
-    const SpriteInfo missing{"gone", folder / "gone.png", SpriteInfo::Format::Png, 10, 10};
+    const SpriteInfo missing{"gone", folder / "gone.png", SpriteInfo::Format::Png, 10, 10, {}};
     EXPECT_FALSE(PictureDecoder::Decode(missing, {10, 10}, &error));
     EXPECT_THAT(error, testing::HasSubstr("cannot be read"));
+}
+
+TEST_F(PictureDecoderTest, APictureHeldInMemoryDecodesWithoutAFile) {
+    // A downloaded sponsor picture: kept in memory by the resource store, never written anywhere.
+    const std::optional<std::string> png =
+        test::ReadFile(test::ShippedAssets() / "sponsors" / "storage" / "kalimor2026.png");
+    ASSERT_TRUE(png);
+    SpriteInfo sponsor{"downloads/sponsor-1", {}, SpriteInfo::Format::Png, 640, 400, {}};
+    sponsor.bytes = std::make_shared<const std::string>(*png);
+    std::string error;
+    const engine::sdl::SurfacePtr drawn = PictureDecoder::Decode(sponsor, {10, 10}, &error);
+    ASSERT_TRUE(drawn) << error;
+    EXPECT_EQ(drawn->w, 640);
+    EXPECT_EQ(drawn->h, 400);
 }
 
 }  // namespace

@@ -1,0 +1,14 @@
+#include "game/online/StartDownloadingNamesFromDatabaseOnStart.h"
+
+#include "game/online/SpecialCodesManager.h"
+
+namespace game {
+
+void StartDownloadingNamesFromDatabaseOnStart::OnActivated() {
+    if (SpecialCodesManager* codes = SpecialCodesManager::Instance(engine()))
+        codes->StartDownloadThread();
+    else
+        engine().log().Error("StartDownloadingNamesFromDatabaseOnStart: the scene has no SpecialCodesManager");
+}
+
+}  // namespace game
