@@ -1,7 +1,8 @@
 #pragma once
 // What the application hands the game's components: the preference store, the packaged resources (pictures, fonts,
 // sounds), the catalogue that replaces the authored levels, the engine's host (the UI pointer dispatcher, the key and
-// pointer state and the screen) and the platform services (analytics, leaderboard). The app installs it once per
+// pointer state and the screen) and the platform services (analytics, leaderboard, purchasing, adverts, share
+// sheet, address opener) with the store's and the adverts' settings. The app installs it once per
 // engine, on an object kept across scene loads, before the first scene loads:
 //
 //   GameServicesSetup setup{.store = &store, .resources = &assets, .host = &host, .analytics = &analytics, ...};
@@ -32,6 +33,11 @@
 #include "services/analytics/ScriptedAnalytics.h"
 #include "services/leaderboard/Leaderboard.h"
 #include "services/leaderboard/ScriptedLeaderboard.h"
+#include "services/StoreSettings.h"
+#include "services/address/ScriptedAddressOpener.h"
+#include "services/advertising/ScriptedAdvertising.h"
+#include "services/purchasing/ScriptedPurchasing.h"
+#include "services/share/ScriptedShareSheet.h"
 
 namespace engine {
 class Engine;
@@ -59,6 +65,11 @@ struct GameServicesSetup {
     ScreenSize screen;
     services::Analytics* analytics = nullptr;
     services::Leaderboard* leaderboard = nullptr;
+    services::Purchasing* purchasing = nullptr;
+    services::Advertising* advertising = nullptr;
+    services::ShareSheet* share = nullptr;
+    services::AddressOpener* addresses = nullptr;
+    services::StoreSettings storeSettings;  // advert identifiers, the store page
 };
 
 class GameServices : public engine::Component {
@@ -89,6 +100,16 @@ public:
     services::ScriptedAnalytics* analyticsDouble() const { return ownAnalytics_.get(); }
     services::ScriptedLeaderboard* leaderboardDouble() const { return ownLeaderboard_.get(); }
 
+    services::Purchasing& purchasing() const { return *purchasing_; }
+    services::Advertising& advertising() const { return *advertising_; }
+    services::ShareSheet& share() const { return *share_; }
+    services::AddressOpener& addresses() const { return *addresses_; }
+    const services::StoreSettings& storeSettings() const { return storeSettings_; }
+    services::ScriptedPurchasing* purchasingDouble() const { return ownPurchasing_.get(); }
+    services::ScriptedAdvertising* advertisingDouble() const { return ownAdvertising_.get(); }
+    services::ScriptedShareSheet* shareDouble() const { return ownShare_.get(); }
+    services::ScriptedAddressOpener* addressesDouble() const { return ownAddresses_.get(); }
+
     // The app's side: the display changed (resizes the display, which raises its event), or a session-wide catalogue
     // was given.
     void SetScreen(ScreenSize screen);
@@ -116,6 +137,15 @@ private:
     std::unique_ptr<services::ScriptedLeaderboard> ownLeaderboard_;
     services::Analytics* analytics_;
     services::Leaderboard* leaderboard_;
+    std::unique_ptr<services::ScriptedPurchasing> ownPurchasing_;
+    std::unique_ptr<services::ScriptedAdvertising> ownAdvertising_;
+    std::unique_ptr<services::ScriptedShareSheet> ownShare_;
+    std::unique_ptr<services::ScriptedAddressOpener> ownAddresses_;
+    services::Purchasing* purchasing_;
+    services::Advertising* advertising_;
+    services::ShareSheet* share_;
+    services::AddressOpener* addresses_;
+    services::StoreSettings storeSettings_;
 };
 
 }  // namespace game

@@ -12,6 +12,7 @@
 #include "game/puzzle/PuzzleTypes.h"
 #include "game/save/SaveData.h"
 #include "game/save/SaveDataManager.h"
+#include "game/store/StoreTypes.h"
 #include "game/ui/UiTypes.h"
 
 namespace game {
@@ -49,6 +50,7 @@ void RegisterGameTypes(engine::Registry& registry) {
     RegisterGameFlowTypes(registry);
     RegisterPuzzleTypes(registry);
     RegisterUiTypes(registry);
+    RegisterStoreTypes(registry);
 }
 
 }  // namespace game

@@ -4,18 +4,40 @@
 #include "services/analytics/ScriptedAnalytics.h"
 #include "services/leaderboard/ScriptedLeaderboard.h"
 #include "services/leaderboard/StoreLeaderboard.h"
+#include "services/address/ScriptedAddressOpener.h"
+#include "services/address/SystemAddressOpener.h"
+#include "services/advertising/HouseAdverts.h"
+#include "services/advertising/ScriptedAdvertising.h"
+#include "services/purchasing/DesktopPurchasing.h"
+#include "services/purchasing/ScriptedPurchasing.h"
+#include "services/share/ClipboardShareSheet.h"
+#include "services/share/ScriptedShareSheet.h"
 
 namespace services {
 
 PlatformServices::~PlatformServices() = default;
 
-std::unique_ptr<PlatformServices> PlatformServices::Scripted() {
+void PlatformServices::ReadStoreSettings(const ServiceSettings* settings) {
+    if (settings) storeSettings_ = StoreSettings::Read(settings->document, ServiceSettings::kFileName, &storeNotes_);
+}
+
+std::unique_ptr<PlatformServices> PlatformServices::Scripted(const ServiceSettings* settings) {
     std::unique_ptr<PlatformServices> services(new PlatformServices());
+    services->ReadStoreSettings(settings);
     auto analytics = std::make_unique<ScriptedAnalytics>();
     auto leaderboard = std::make_unique<ScriptedLeaderboard>();
-    services->doubles_ = {analytics.get(), leaderboard.get()};
+    auto purchasing = std::make_unique<ScriptedPurchasing>();
+    auto advertising = std::make_unique<ScriptedAdvertising>();
+    auto share = std::make_unique<ScriptedShareSheet>();
+    auto addresses = std::make_unique<ScriptedAddressOpener>();
+    services->doubles_ = {analytics.get(), leaderboard.get(), purchasing.get(), advertising.get(), share.get(),
+                          addresses.get()};
     services->analytics_ = std::move(analytics);
     services->leaderboard_ = std::move(leaderboard);
+    services->purchasing_ = std::move(purchasing);
+    services->advertising_ = std::move(advertising);
+    services->share_ = std::move(share);
+    services->addresses_ = std::move(addresses);
     return services;
 }
 
@@ -26,7 +48,18 @@ std::unique_ptr<PlatformServices> PlatformServices::Desktop(const ServiceSetting
     services->analytics_ =
         std::make_unique<JsonLinesAnalytics>(dataDir / settings.analytics.file, settings.analytics.gameKey, onError);
     services->leaderboard_ = std::make_unique<StoreLeaderboard>(store, settings.leaderboard.boards, onError);
+    services->ReadStoreSettings(&settings);
+    services->purchasing_ = std::make_unique<DesktopPurchasing>(services->storeSettings_.sandbox, store, onError);
+    services->advertising_ = std::make_unique<HouseAdverts>();
+    services->addresses_ = std::make_unique<SystemAddressOpener>(onError);
+    services->onError_ = onError;
+    services->SetClipboard(nullptr, onError);
     return services;
+}
+
+void PlatformServices::SetClipboard(engine::Clipboard* clipboard, ErrorSink notice) {
+    if (!doubles_.empty()) return;  // the doubles' share sheet only records
+    share_ = std::make_unique<ClipboardShareSheet>(clipboard, std::move(notice), onError_);
 }
 
 ScriptedService* PlatformServices::Double(std::string_view name) const {

@@ -1,7 +1,7 @@
 #pragma once
 // The platform services of one running game, owned together: the desktop implementations for a player, or the
 // scriptable doubles for the headless driver and tests. The game reaches them through game::GameServices; the driver
-// reaches the doubles by their script names ("analytics", "leaderboard").
+// reaches the doubles by their script names ("analytics", "leaderboard", "iap", "ads", "share", "url").
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -12,9 +12,15 @@
 #include "services/ScriptedService.h"
 #include "services/ServiceSettings.h"
 #include "services/analytics/Analytics.h"
+#include "services/StoreSettings.h"
+#include "services/address/AddressOpener.h"
+#include "services/advertising/Advertising.h"
 #include "services/leaderboard/Leaderboard.h"
+#include "services/purchasing/Purchasing.h"
+#include "services/share/ShareSheet.h"
 
 namespace engine {
+class Clipboard;
 class PreferenceStore;
 }
 
@@ -24,13 +30,15 @@ class PlatformServices {
 public:
     using ErrorSink = std::function<void(std::string)>;
 
-    // Every service as its double.
-    static std::unique_ptr<PlatformServices> Scripted();
+    // Every service as its double; `settings`, when given, supply the build's values the game reads through them.
+    static std::unique_ptr<PlatformServices> Scripted(const ServiceSettings* settings = nullptr);
     // Every service as its desktop implementation: files go into `dataDir`, kept values into `store` (which must
     // outlive the services); failures of the services at run time are reported through `onError`.
     static std::unique_ptr<PlatformServices> Desktop(const ServiceSettings& settings,
                                                      const std::filesystem::path& dataDir,
                                                      engine::PreferenceStore& store, ErrorSink onError);
+    // The desktop's share sheet copies to this clipboard (null: none) and tells the player through `notice`.
+    void SetClipboard(engine::Clipboard* clipboard, ErrorSink notice);
 
     ~PlatformServices();
     PlatformServices(const PlatformServices&) = delete;
@@ -38,6 +46,13 @@ public:
 
     Analytics& analytics() const { return *analytics_; }
     Leaderboard& leaderboard() const { return *leaderboard_; }
+    Purchasing& purchasing() const { return *purchasing_; }
+    Advertising& advertising() const { return *advertising_; }
+    ShareSheet& share() const { return *share_; }
+    AddressOpener& addresses() const { return *addresses_; }
+    // The store's and the adverts' values, and what was wrong with them (one line each, for the log).
+    const StoreSettings& storeSettings() const { return storeSettings_; }
+    const std::vector<std::string>& storeNotes() const { return storeNotes_; }
 
     // The double a script names, null when there is none by that name (or these are the desktop services).
     ScriptedService* Double(std::string_view name) const;
@@ -46,9 +61,17 @@ public:
 
 private:
     PlatformServices() = default;
+    void ReadStoreSettings(const ServiceSettings* settings);
 
     std::unique_ptr<Analytics> analytics_;
     std::unique_ptr<Leaderboard> leaderboard_;
+    std::unique_ptr<Purchasing> purchasing_;
+    std::unique_ptr<Advertising> advertising_;
+    std::unique_ptr<ShareSheet> share_;
+    std::unique_ptr<AddressOpener> addresses_;
+    StoreSettings storeSettings_;
+    std::vector<std::string> storeNotes_;
+    ErrorSink onError_;
     std::vector<ScriptedService*> doubles_;  // views of the services above when they are doubles
 };
 

@@ -8,11 +8,14 @@
 // "calls" hands over the calls made since the last such query (and forgets them). Doubles with more actions (answers to
 // pending requests) add them through Act().
 #include <cstddef>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include <nlohmann/json.hpp>
+
+#include "engine/json/JsonFields.h"
 
 namespace services {
 
@@ -41,6 +44,13 @@ protected:
     ScriptedService() = default;
 
     void RecordCall(nlohmann::json call);
+
+    // Checks an action's command against its own fields (the "do", "name" and "action" every command carries are
+    // allowed too); false with "<service> <action>: <problem>" in *error when it does not fit.
+    bool CheckActionFields(const nlohmann::json& command, std::string_view action,
+                           std::initializer_list<engine::JsonField> own, std::string* error) const;
+    // The same wording for a refusal of the double's own: "<service> <action>: <why>", always false.
+    bool Refuse(std::string_view action, std::string_view why, std::string* error) const;
 
     // The actions of this double besides "calls", for messages.
     virtual std::vector<std::string_view> actions() const { return {}; }

@@ -532,7 +532,7 @@ Session::Reply Session::Service(CommandFields& f) {
         std::string names;
         for (std::string_view n : doubles) names += (names.empty() ? "" : ", ") + std::string(n);
         // The services the game will have, whose doubles come with them.
-        static constexpr std::string_view kLater[] = {"iap", "ads", "db", "storage", "http", "share", "url", "probe"};
+        static constexpr std::string_view kLater[] = {"db", "storage", "http", "probe"};
         for (std::string_view later : kLater)
             if (later == name)
                 return Error("service: the " + name + " service does not exist yet (services: " + names + ")");

@@ -127,10 +127,11 @@ std::unique_ptr<Runtime> Runtime::Create(RuntimeSettings settings, std::string* 
     std::string settingsError;
     if (!r.LoadServiceSettings(&settingsError)) return fail(StartFailure::Fault, settingsError);
     if (r.settings_.services == RuntimeSettings::Services::Scripted)
-        r.services_ = services::PlatformServices::Scripted();
+        r.services_ = services::PlatformServices::Scripted(&*r.serviceSettings_);
     else
         r.services_ = services::PlatformServices::Desktop(*r.serviceSettings_, r.settings_.dataDir, *r.store_,
                                                           [raw = &r](std::string line) { raw->ReportError(line); });
+    for (const std::string& line : r.services_->storeNotes()) engine.log().Error(line);
 
     r.scenes_ = std::make_unique<engine::SceneList>(r.registry_, r.settings_.assetsDir,
                                                     SceneFiles(r.settings_.sceneDirs));
@@ -145,6 +146,11 @@ std::unique_ptr<Runtime> Runtime::Create(RuntimeSettings settings, std::string* 
     setup.host = r.host_.get();
     setup.analytics = &r.services_->analytics();
     setup.leaderboard = &r.services_->leaderboard();
+    setup.purchasing = &r.services_->purchasing();
+    setup.advertising = &r.services_->advertising();
+    setup.share = &r.services_->share();
+    setup.addresses = &r.services_->addresses();
+    setup.storeSettings = r.services_->storeSettings();
     r.gameServices_ = game::GameServices::Install(engine, std::move(setup)).handleAs<game::GameServices>();
 
     if (r.settings_.extend) r.settings_.extend(r);

@@ -64,9 +64,10 @@ TEST(ScriptedServices, AScriptThatNeverReadsCallsKeepsTheNewestAndSaysHowManyWen
 
 TEST(PlatformServices, TheScriptedSetAnswersItsDoublesByName) {
     auto platform = PlatformServices::Scripted();
-    EXPECT_THAT(platform->doubleNames(), ::testing::ElementsAre("analytics", "leaderboard"));
+    EXPECT_THAT(platform->doubleNames(),
+                ::testing::ElementsAre("analytics", "leaderboard", "iap", "ads", "share", "url"));
     ASSERT_NE(platform->Double("analytics"), nullptr);
-    EXPECT_EQ(platform->Double("ads"), nullptr);
+    EXPECT_EQ(platform->Double("db"), nullptr);
     // The double behind the name is the service the game talks to.
     platform->leaderboard().SubmitScore("levels", 4);
     EXPECT_EQ(Calls(*platform->Double("leaderboard")).size(), 1u);
