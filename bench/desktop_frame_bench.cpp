@@ -3,38 +3,16 @@
 // (desktop/MinimalRound.h) with the same renderer and size. The game's frame includes its engine frame.
 #include <benchmark/benchmark.h>
 
-#include <optional>
 #include <sstream>
 #include <string>
 
-#include <nlohmann/json.hpp>
-
-#include "app/driver/Session.h"
-#include "app/runtime/Runtime.h"
+#include "bench/BenchRound.h"
 #include "bench/desktop/MinimalRound.h"
 #include "engine/backend/sdl/OffscreenCanvas.h"
-#include "engine/platform/TempFolder.h"
-#include "game/puzzle/LevelController.h"
 
 namespace {
 
-using nlohmann::json;
-
 constexpr int kWidth = 1080, kHeight = 1920;
-
-// Ten puzzles already played (so no tutorial covers the board) out of twelve, each a real picture.
-json BootCommand() {
-    json levels = json::array();
-    for (int i = 0; i < 12; ++i)
-        levels.push_back({{"spriteName", "bear"}, {"correctName", "دب"}, {"level", i + 1},
-                          {"correctMessage", "أحسنت!"}, {"wrongMessage", "انتهى الوقت"}});
-    json records = json::array();
-    for (int i = 0; i < 10; ++i) records.push_back({{"levelIndex", i}, {"wonLevel", true}});
-    const json save = {{"sound", true}, {"music", true}, {"levelSaveDatas", records}, {"coins", 300},
-                       {"noAds", false}, {"doubleTime", false}, {"infiniteHints", false}};
-    return {{"do", "boot"}, {"scene", 1}, {"screen", {kWidth, kHeight}}, {"levels", levels},
-            {"prefs", {{"SaveData", save.dump()}}}};
-}
 
 void BM_MinimalRoundFrame(benchmark::State& state) {
     TTF_Init();
@@ -53,31 +31,18 @@ BENCHMARK(BM_MinimalRoundFrame)->Unit(benchmark::kMillisecond);
 
 void BM_DesktopRoundFrame(benchmark::State& state) {
     std::string error;
-    std::optional<engine::TempFolder> data = engine::TempFolder::Create("kalimor-bench-", &error);
-    if (!data) {
+    const std::unique_ptr<test::GameRuntime> played = bench::MakeBenchRuntime(&error);
+    if (!played) {
         state.SkipWithError(error.c_str());
         return;
     }
-    app::RuntimeSettings settings;
-    settings.services = app::RuntimeSettings::Services::Scripted;
-    settings.dataDir = data->path();
-    settings.assetsDir = KALIMOR_SOURCE_ASSETS;
-    std::unique_ptr<app::Runtime> runtime = app::Runtime::Create(settings, &error);
-    if (!runtime) {
-        state.SkipWithError(error.c_str());
-        return;
-    }
+    app::Runtime* runtime = &played->runtime();
     engine::sdl::OffscreenCanvas canvas(runtime->resources(), nullptr);
     std::ostringstream replies;
     app::Session session(*runtime, replies, &canvas);
-    for (const json& command : {BootCommand(), json{{"do", "tap"}, {"target", "/Canvas/MainMenu/PlayButton"}},
-                                json{{"do", "frames"}, {"n", 60}}})
-        session.HandleLine(command.dump());
-    engine::Engine& engine = runtime->engine();
-    game::LevelController* round = game::LevelController::Instance(engine);
-    if (!round || !round->roundInProgress() || replies.str().find("\"ok\":false") != std::string::npos ||
-        canvas.frames() == 0) {
-        state.SkipWithError(("the round did not start: " + replies.str()).c_str());
+    game::LevelController* round = bench::PlayIntoRound(session, replies, *runtime, "bear", kWidth, kHeight, &error);
+    if (!round || canvas.frames() == 0) {
+        state.SkipWithError(round ? "nothing was drawn" : error.c_str());
         return;
     }
     engine::Host& host = runtime->host();

@@ -3,70 +3,29 @@
 // through the driver, exactly as a scenario plays them, on the runtime the app tests play.
 #include <benchmark/benchmark.h>
 
-#include <exception>
-#include <memory>
+#include <sstream>
 #include <string>
 
-#include <nlohmann/json.hpp>
-
-#include "game/puzzle/LevelController.h"
-#include "game/ui/GameManager.h"
-#include "tests/support/GameRuntime.h"
+#include "bench/BenchRound.h"
 
 namespace {
 
-using nlohmann::json;
-
-// Ten puzzles already played (so no tutorial holds the countdown) out of twelve.
-json BootCommand() {
-    json levels = json::array();
-    for (int i = 0; i < 12; ++i) {
-        std::string picture = "p";
-        picture += std::to_string(i);  // not "p" + ...: g++ 12 warns falsely (-Wrestrict) about that form at -O2
-        levels.push_back({{"spriteName", picture}, {"correctName", "كتاب"}, {"level", i + 1},
-                          {"correctMessage", "أحسنت!"}, {"wrongMessage", "انتهى الوقت"}});
-    }
-    json records = json::array();
-    for (int i = 0; i < 10; ++i) records.push_back({{"levelIndex", i}, {"wonLevel", true}});
-    const json save = {{"sound", true}, {"music", true}, {"levelSaveDatas", records}, {"coins", 300},
-                       {"noAds", false}, {"doubleTime", false}, {"infiniteHints", false}};
-    return {{"do", "boot"}, {"scene", 1}, {"levels", levels}, {"prefs", {{"SaveData", save.dump()}}}};
-}
-
-// The runtime, booted and tapped into a round as the driver does it; null with *error when that fails.
-std::unique_ptr<test::GameRuntime> StartRound(std::string* error) {
-    std::unique_ptr<test::GameRuntime> game;
-    try {
-        game = std::make_unique<test::GameRuntime>();
-    } catch (const std::exception& failure) {
-        *error = failure.what();
-        return nullptr;
-    }
-    for (const json& command : {BootCommand(), json{{"do", "tap"}, {"target", "/Canvas/MainMenu/PlayButton"}},
-                                json{{"do", "frames"}, {"n", 60}}}) {
-        const json reply = game->Do(command);
-        if (!reply.value("ok", false)) {
-            *error = "the round did not start: " + reply.dump();
-            return nullptr;
-        }
-    }
-    const game::LevelController* round = game::LevelController::Instance(game->engine());
-    if (!round || !round->roundInProgress() || !game::GameManager::Static(game->engine()).IsGameRunning) {
-        *error = "the round did not start";
-        return nullptr;
-    }
-    return game;
-}
-
 void BM_GameFrame(benchmark::State& state) {
     std::string error;
-    const std::unique_ptr<test::GameRuntime> game = StartRound(&error);
-    if (!game) {
+    const std::unique_ptr<test::GameRuntime> played = bench::MakeBenchRuntime(&error);
+    if (!played) {
         state.SkipWithError(error.c_str());
         return;
     }
-    engine::Engine& engine = game->engine();
-    game::LevelController* round = game::LevelController::Instance(engine);
+    std::ostringstream replies;
+    app::Session session(played->runtime(), replies);
+    // p0... are no packaged pictures: the round draws none, as the headless frame measured here draws nothing.
+    game::LevelController* round = bench::PlayIntoRound(session, replies, played->runtime(), "p0", 1080, 1920, &error);
+    if (!round) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    engine::Engine& engine = played->engine();
 
     int64_t frames = 0;
     for (auto _ : state) {

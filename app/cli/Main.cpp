@@ -14,6 +14,7 @@
 #include "app/desktop/DesktopGame.h"
 #include "app/driver/Session.h"
 #include "app/runtime/AssetsFolder.h"
+#include "app/runtime/DataFolder.h"
 #include "app/runtime/Runtime.h"
 #include "engine/backend/sdl/OffscreenCanvas.h"
 #include "engine/platform/TempFolder.h"
@@ -53,13 +54,11 @@ int RunHeadless(const Options& options, std::ostream& out, std::ostream& err, co
     // The temporary data folder is declared before the runtime, so the store is closed before its folder goes.
     std::optional<engine::TempFolder> temporary;
     fs::path dataDir;
+    if (options.dataDir && !PrepareDataFolder(*options.dataDir, &error)) {
+        err << "kalimor: " << error << "\n";
+        return kBadArguments;
+    }
     if (options.dataDir) {
-        std::error_code ec;
-        fs::create_directories(*options.dataDir, ec);
-        if (ec || !fs::is_directory(*options.dataDir, ec)) {
-            err << "kalimor: cannot use the data folder " << options.dataDir->string() << "\n";
-            return kBadArguments;
-        }
         dataDir = *options.dataDir;
     } else {
         temporary = engine::TempFolder::Create("kalimor-", &error);
@@ -82,9 +81,7 @@ int RunHeadless(const Options& options, std::ostream& out, std::ostream& err, co
     std::unique_ptr<Runtime> runtime = Runtime::Create(std::move(settings), &error, &failure);
     if (!runtime) {
         err << "kalimor: " << error << "\n";
-        // A data folder the player named that cannot hold the data is an unusable argument; the temporary one
-        // failing is the driver's fault.
-        return failure == StartFailure::DataFolder && options.dataDir ? kBadArguments : kFault;
+        return StartFailureStatus(failure == StartFailure::DataFolder, options.dataDir.has_value());
     }
     // --render: frames are also drawn to pixels, by the software renderer, without a window or a display.
     std::optional<engine::sdl::OffscreenCanvas> canvas;

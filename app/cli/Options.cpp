@@ -53,6 +53,21 @@ bool Flag(Parser& p, std::string_view name, std::optional<std::string_view> valu
     return true;
 }
 
+// A flag that sets a field of the options to a value.
+template <auto Field, auto Value>
+bool SetFlag(Parser& p, std::string_view name, std::optional<std::string_view> value) {
+    if (!Flag(p, name, value)) return false;
+    p.options.*Field = Value;
+    return true;
+}
+
+// The whole number `text` spells, within [low, high].
+template <typename T>
+bool WholeNumber(std::string_view text, T low, T high, T& out) {
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+    return ec == std::errc() && end == text.data() + text.size() && out >= low && out <= high;
+}
+
 struct KnownOption {
     std::string_view name;
     Handler handle;
@@ -80,8 +95,7 @@ const KnownOption kOptions[] = {
          std::string_view text;
          if (!p.Value(n, v, text)) return false;
          uint64_t seed = 0;
-         const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), seed);
-         if (ec != std::errc() || end != text.data() + text.size())
+         if (!WholeNumber<uint64_t>(text, 0, UINT64_MAX, seed))
              return p.Fail("--seed needs a whole number from 0 to 18446744073709551615, not \"" + std::string(text) + "\"");
          p.options.seed = seed;
          p.options.seedGiven = true;
@@ -108,35 +122,17 @@ const KnownOption kOptions[] = {
          p.options.assets = std::filesystem::path(text);
          return true;
      }},
-    {"--render",
-     [](Parser& p, std::string_view n, std::optional<std::string_view> v) {
-         if (!Flag(p, n, v)) return false;
-         p.options.render = true;
-         return true;
-     }},
-    {"--fullscreen",
-     [](Parser& p, std::string_view n, std::optional<std::string_view> v) {
-         if (!Flag(p, n, v)) return false;
-         p.options.fullscreen = true;
-         return true;
-     }},
-    {"--windowed",
-     [](Parser& p, std::string_view n, std::optional<std::string_view> v) {
-         if (!Flag(p, n, v)) return false;
-         p.options.fullscreen = false;
-         return true;
-     }},
+    {"--render", SetFlag<&Options::render, true>},
+    {"--fullscreen", SetFlag<&Options::fullscreen, true>},
+    {"--windowed", SetFlag<&Options::fullscreen, false>},
     {"--size",
      [](Parser& p, std::string_view n, std::optional<std::string_view> v) {
          std::string_view text;
          if (!p.Value(n, v, text)) return false;
          const size_t x = text.find('x');
          int w = 0, h = 0;
-         auto number = [](std::string_view s, int& out) {
-             const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
-             return ec == std::errc() && end == s.data() + s.size() && out >= kMinSide && out <= kMaxSide;
-         };
-         if (x == std::string_view::npos || !number(text.substr(0, x), w) || !number(text.substr(x + 1), h))
+         if (x == std::string_view::npos || !WholeNumber(text.substr(0, x), kMinSide, kMaxSide, w) ||
+             !WholeNumber(text.substr(x + 1), kMinSide, kMaxSide, h))
              return p.Fail("--size needs WIDTHxHEIGHT in pixels, each from " + std::to_string(kMinSide) + " to " +
                            std::to_string(kMaxSide) + ", not \"" + std::string(text) + "\"");
          p.options.width = w;
@@ -148,8 +144,7 @@ const KnownOption kOptions[] = {
          std::string_view text;
          if (!p.Value(n, v, text)) return false;
          int64_t frames = 0;
-         const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), frames);
-         if (ec != std::errc() || end != text.data() + text.size() || frames < 1)
+         if (!WholeNumber<int64_t>(text, 1, INT64_MAX, frames))
              return p.Fail("--frames needs a whole number of frames, 1 or more, not \"" + std::string(text) + "\"");
          p.options.quitAfterFrames = frames;
          return true;

@@ -8,6 +8,7 @@
 
 #include "app/cli/ExitStatus.h"
 #include "app/runtime/AssetsFolder.h"
+#include "app/runtime/DataFolder.h"
 #include "app/runtime/Runtime.h"
 #include "engine/backend/SteadyTimeSource.h"
 #include "engine/backend/sdl/DataFolder.h"
@@ -122,13 +123,11 @@ int RunWindow(const Options& options, std::ostream& err, const MainHooks& hooks)
         return kBadArguments;
     }
     fs::path dataDir;
+    if (options.dataDir && !PrepareDataFolder(*options.dataDir, &error)) {
+        err << "kalimor: " << error << "\n";
+        return kBadArguments;
+    }
     if (options.dataDir) {
-        std::error_code ec;
-        fs::create_directories(*options.dataDir, ec);
-        if (ec || !fs::is_directory(*options.dataDir, ec)) {
-            err << "kalimor: cannot use the data folder " << options.dataDir->string() << "\n";
-            return kBadArguments;
-        }
         dataDir = *options.dataDir;
     } else if (std::optional<fs::path> folder = engine::sdl::PlayerDataFolder(&error)) {
         dataDir = std::move(*folder);
@@ -173,7 +172,7 @@ int RunWindow(const Options& options, std::ostream& err, const MainHooks& hooks)
     std::unique_ptr<Runtime> runtime = Runtime::Create(std::move(settings), &error, &failure);
     if (!runtime) {
         err << "kalimor: " << error << "\n";
-        return failure == StartFailure::DataFolder && options.dataDir ? kBadArguments : kFault;
+        return StartFailureStatus(failure == StartFailure::DataFolder, options.dataDir.has_value());
     }
     live = runtime.get();
     runtime->engine().log().Info("window: " + std::to_string(static_cast<int>(window->PixelSize().x)) + "x" +

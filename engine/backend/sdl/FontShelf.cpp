@@ -16,8 +16,8 @@ TTF_Font* FontShelf::Open(std::string_view name, int pixels) {
         return nullptr;
     }
     const std::string file = info->file.string();
-    auto key = std::make_tuple(file, pixels);
-    if (auto it = open_.find(key); it != open_.end()) return it->second.get();
+    if (auto it = open_.find(std::tuple<std::string_view, int>(file, pixels)); it != open_.end())
+        return it->second.get();
     // Points at 72 dots per inch are pixels.
     FontPtr font(TTF_OpenFont(file.c_str(), pixels));
     if (!font) {
@@ -27,14 +27,14 @@ TTF_Font* FontShelf::Open(std::string_view name, int pixels) {
         return nullptr;
     }
     TTF_SetFontHinting(font.get(), TTF_HINTING_LIGHT);
-    return open_.emplace(std::move(key), std::move(font)).first->second.get();
+    return open_.emplace(Key{file, pixels}, std::move(font)).first->second.get();
 }
 
 const std::vector<TTF_Font*>& FontShelf::Chain(std::string_view name, int pixels) {
     static const std::vector<TTF_Font*> kNone;
     if (!ttf_.ok()) return kNone;
     pixels = std::clamp(pixels, 1, kMaxPixels);
-    if (auto it = chains_.find(std::make_tuple(std::string(name), pixels)); it != chains_.end()) return it->second;
+    if (auto it = chains_.find(std::tuple<std::string_view, int>(name, pixels)); it != chains_.end()) return it->second;
     if (open_.size() >= kMaxOpen) {
         chains_.clear();
         open_.clear();
@@ -46,7 +46,7 @@ const std::vector<TTF_Font*>& FontShelf::Chain(std::string_view name, int pixels
     };
     add(name);
     for (std::string_view fallback : kFallbacks) add(fallback);
-    return chains_.emplace(std::make_tuple(std::string(name), pixels), std::move(chain)).first->second;
+    return chains_.emplace(Key{std::string(name), pixels}, std::move(chain)).first->second;
 }
 
 }  // namespace engine::sdl

@@ -35,11 +35,26 @@ public:
 private:
     TTF_Font* Open(std::string_view name, int pixels);
 
+    // A name (of a file, or of a font) at a size; found by a view of the name, so lookups allocate nothing.
+    struct Key {
+        std::string name;
+        int pixels = 0;
+    };
+    struct Less {
+        using is_transparent = void;
+        static std::tuple<std::string_view, int> Tie(const Key& k) { return {k.name, k.pixels}; }
+        static std::tuple<std::string_view, int> Tie(const std::tuple<std::string_view, int>& k) { return k; }
+        template <typename A, typename B>
+        bool operator()(const A& a, const B& b) const {
+            return Tie(a) < Tie(b);
+        }
+    };
+
     TtfLibrary ttf_;  // open for as long as its fonts are
     const ResourceStore& resources_;
     Report report_;
-    std::map<std::tuple<std::string, int>, FontPtr, std::less<>> open_;
-    std::map<std::tuple<std::string, int>, std::vector<TTF_Font*>, std::less<>> chains_;
+    std::map<Key, FontPtr, Less> open_;                      // by file
+    std::map<Key, std::vector<TTF_Font*>, Less> chains_;     // by font name
     std::set<std::string, std::less<>> reported_;
 };
 

@@ -45,8 +45,9 @@ MixerOutput::~MixerOutput() {
 
 std::shared_ptr<const AudioSamples> MixerOutput::Decode(const AudioClip& clip, std::string* error) {
     if (!open_ || clip.file.empty()) return nullptr;  // silent: nothing to decode for
-    if (clip.duration > kMaxSeconds) {
-        *error = "is " + std::to_string(static_cast<int>(clip.duration)) + " seconds long, longer than a sound may be";
+    if (!(clip.duration <= kMaxSeconds)) {  // NaN too
+        *error = "lasts more than " + std::to_string(static_cast<int>(kMaxSeconds)) +
+                 " seconds (by its header), longer than a sound may be";
         return nullptr;
     }
     const std::optional<std::string> bytes = ReadBoundedFile(clip.file, kMaxFileBytes, error);

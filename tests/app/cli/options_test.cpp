@@ -9,6 +9,7 @@
 
 #include "app/cli/Main.h"
 #include "app/cli/Options.h"
+#include "app/runtime/Runtime.h"
 #include "engine/platform/TempFolder.h"
 
 namespace app {
@@ -114,6 +115,30 @@ TEST(Main, AnswersHelpVersionAndTheMissingWindowWithTheRightStatus) {
     EXPECT_THAT(window.err, HasSubstr("no display to open the window on"));
     EXPECT_THAT(window.err, HasSubstr("--headless"));
     EXPECT_EQ(std::count(window.err.begin(), window.err.end(), '\n'), 1) << window.err;
+}
+
+TEST(Main, TheWindowRunsItsFramesAndQuits) {
+    // SDL's dummy video driver, asked for by name, stands in for a display.
+    std::string error;
+    auto dir = engine::TempFolder::Create("kalimor-window-test-", &error);
+    ASSERT_TRUE(dir) << error;
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+    SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
+    const std::string data = dir->path().string();
+    std::string log;
+    MainHooks hooks;
+    hooks.extend = [&log](Runtime& runtime) {
+        runtime.engine().log().AddSink([&log](const engine::LogLine& line) { log += line.text + "\n"; });
+    };
+    std::ostringstream out, err;
+    const std::vector<std::string_view> args = {"--frames", "5", "--size", "360x640", "--data-dir", data};
+    const int status = RunMain(args, out, err, hooks);
+    SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+    SDL_ResetHint(SDL_HINT_AUDIODRIVER);
+    EXPECT_EQ(status, 0) << err.str();
+    EXPECT_THAT(log, HasSubstr("window: 360x640 pixels"));
+    EXPECT_THAT(log, HasSubstr("first frame drawn"));
+    EXPECT_TRUE(std::filesystem::exists(dir->path() / "preferences.sqlite"));  // the saved game is in the data folder
 }
 
 TEST(Main, UnusableHeadlessArgumentsExitTwoBeforeAnyReply) {

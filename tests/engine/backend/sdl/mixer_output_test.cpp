@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "engine/audio/AudioClipLibrary.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
@@ -107,6 +108,32 @@ TEST_F(MixerOutputTest, VoicesEndHoldLoopAndStop) {
     output->Stop(music);  // twice, and an id never handed out: nothing happens
     output->SetGain(999999, 1);
     EXPECT_THAT(lines, testing::IsEmpty());
+}
+
+TEST_F(MixerOutputTest, ADamagedSoundIsOneLineAndTheOthersPlay) {
+    // A file gone between listing and decoding, and the front of a real Ogg file with its stream cut off.
+    engine::TempFolder folder = test::NewTempFolder();
+    std::filesystem::copy_file(kSounds / "button.ogg", folder / "button.ogg");
+    std::filesystem::copy_file(kSounds / "button.ogg", folder / "gone.ogg");
+    std::filesystem::copy_file(kSounds / "music.ogg", folder / "cut.ogg");
+    std::filesystem::resize_file(folder / "cut.ogg", 6000);
+    engine::AudioClipLibrary damaged(folder.path(), "sounds");
+    std::filesystem::remove(folder / "gone.ogg");
+    damaged.DecodeWith(*output);
+
+    const auto button = damaged.Find("button");
+    ASSERT_TRUE(button && button->samples);
+    EXPECT_TRUE(output->Playing(output->Start(*button, 1, 1, false)));
+    const auto gone = damaged.Find("gone");
+    ASSERT_TRUE(gone);
+    EXPECT_EQ(gone->samples, nullptr);
+    EXPECT_NE(output->Start(*gone, 1, 1, false), 0u);  // a voice nobody hears, as without a device
+    // Whatever the decoder makes of the cut stream, it plays or is refused, and nothing breaks.
+    if (const auto cut = damaged.Find("cut")) output->Stop(output->Start(*cut, 1, 2, true));
+
+    EXPECT_THAT(damaged.problems(), testing::Contains(testing::HasSubstr("sounds/gone.ogg: cannot be read")));
+    EXPECT_LE(damaged.problems().size(), 2u) << testing::PrintToString(damaged.problems());
+    for (const std::string& line : damaged.problems()) EXPECT_THAT(line, testing::Not(testing::ContainsRegex("-[0-9]")));
 }
 
 TEST(MixerOutputWithoutDevice, IsOneLineAndSilence) {
