@@ -52,14 +52,15 @@ std::unique_ptr<PlatformServices> PlatformServices::Desktop(const ServiceSetting
     services->purchasing_ = std::make_unique<DesktopPurchasing>(services->storeSettings_.sandbox, store, onError);
     services->advertising_ = std::make_unique<HouseAdverts>();
     services->addresses_ = std::make_unique<SystemAddressOpener>(onError);
-    services->onError_ = onError;
-    services->SetClipboard(nullptr, onError);
+    auto share = std::make_unique<ClipboardShareSheet>(onError);
+    services->clipboardShare_ = share.get();
+    services->share_ = std::move(share);
     return services;
 }
 
 void PlatformServices::SetClipboard(engine::Clipboard* clipboard, ErrorSink notice) {
-    if (!doubles_.empty()) return;  // the doubles' share sheet only records
-    share_ = std::make_unique<ClipboardShareSheet>(clipboard, std::move(notice), onError_);
+    // The doubles' share sheet only records.
+    if (clipboardShare_) clipboardShare_->Attach(clipboard, std::move(notice));
 }
 
 ScriptedService* PlatformServices::Double(std::string_view name) const {

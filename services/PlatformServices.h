@@ -37,7 +37,8 @@ public:
     static std::unique_ptr<PlatformServices> Desktop(const ServiceSettings& settings,
                                                      const std::filesystem::path& dataDir,
                                                      engine::PreferenceStore& store, ErrorSink onError);
-    // The desktop's share sheet copies to this clipboard (null: none) and tells the player through `notice`.
+    // The desktop's share sheet copies to this clipboard (null: none; it must outlive its use) and tells the player
+    // through `notice`. The doubles ignore it.
     void SetClipboard(engine::Clipboard* clipboard, ErrorSink notice);
 
     ~PlatformServices();
@@ -71,7 +72,7 @@ private:
     std::unique_ptr<AddressOpener> addresses_;
     StoreSettings storeSettings_;
     std::vector<std::string> storeNotes_;
-    ErrorSink onError_;
+    class ClipboardShareSheet* clipboardShare_ = nullptr;  // the desktop's share sheet, for its clipboard
     std::vector<ScriptedService*> doubles_;  // views of the services above when they are doubles
 };
 

@@ -14,6 +14,7 @@
 #include "engine/backend/sdl/DataFolder.h"
 #include "engine/backend/sdl/FramePacer.h"
 #include "engine/backend/sdl/MixerOutput.h"
+#include "engine/backend/sdl/SdlClipboard.h"
 #include "engine/backend/sdl/SdlInput.h"
 #include "engine/backend/sdl/SdlRenderer.h"
 #include "engine/backend/sdl/SdlWindow.h"
@@ -181,6 +182,11 @@ int RunWindow(const Options& options, std::ostream& err, const MainHooks& hooks)
 
     engine::sdl::SdlRenderer renderer(window->renderer(), runtime->resources(), report);
     runtime->host().SetRenderer(&renderer);
+    // Sharing copies to the clipboard; the notice goes to the log, as the desktop has no share dialog to show it.
+    engine::sdl::SdlClipboard clipboard;
+    runtime->services().SetClipboard(&clipboard, [&log = runtime->engine().log()](std::string title) {
+        log.Info("share: \"" + title + "\" is on the clipboard, ready to paste");
+    });
     BootRequest boot;
     const engine::Vec2 pixels = window->PixelSize();
     boot.screen = {static_cast<int>(pixels.x), static_cast<int>(pixels.y)};
@@ -190,6 +196,7 @@ int RunWindow(const Options& options, std::ostream& err, const MainHooks& hooks)
         return kFault;
     }
     Desktop(*runtime, *window, input, time, renderer, options.quitAfterFrames, started).Run();
+    runtime->services().SetClipboard(nullptr, nullptr);
     runtime->host().SetRenderer(nullptr);
     live = nullptr;
     return kDone;

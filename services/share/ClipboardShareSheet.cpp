@@ -19,7 +19,7 @@ void ClipboardShareSheet::Share(const ShareRequest& request) {
         onError_("share: " + why);
         return;
     }
-    notice_(std::string(request.title));
+    if (notice_) notice_(std::string(request.title));
 }
 
 }  // namespace services

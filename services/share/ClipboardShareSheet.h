@@ -13,8 +13,13 @@ namespace services {
 class ClipboardShareSheet final : public ShareSheet {
 public:
     using Sink = std::function<void(std::string)>;
-    ClipboardShareSheet(engine::Clipboard* clipboard, Sink notice, Sink onError)
-        : clipboard_(clipboard), notice_(std::move(notice)), onError_(std::move(onError)) {}
+    explicit ClipboardShareSheet(Sink onError) : onError_(std::move(onError)) {}
+
+    // The front end's clipboard (which must outlive this, or be detached with null) and where the notice goes.
+    void Attach(engine::Clipboard* clipboard, Sink notice) {
+        clipboard_ = clipboard;
+        notice_ = std::move(notice);
+    }
 
     void Share(const ShareRequest& request) override;
 
@@ -22,7 +27,7 @@ public:
     static std::string ClipboardText(const ShareRequest& request);
 
 private:
-    engine::Clipboard* clipboard_;
+    engine::Clipboard* clipboard_ = nullptr;
     Sink notice_;
     Sink onError_;
 };

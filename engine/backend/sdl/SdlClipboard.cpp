@@ -2,7 +2,7 @@
 
 #include <SDL.h>
 
-namespace engine {
+namespace engine::sdl {
 
 bool SdlClipboard::SetText(std::string_view text, std::string* error) {
     const std::string copy(text);
@@ -11,4 +11,4 @@ bool SdlClipboard::SetText(std::string_view text, std::string* error) {
     return false;
 }
 
-}  // namespace engine
+}  // namespace engine::sdl
