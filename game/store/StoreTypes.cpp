@@ -2,8 +2,10 @@
 
 #include "engine/core/Engine.h"
 #include "engine/reflect/Registry.h"
+#include "game/store/HouseAdvertStage.h"
 #include "game/store/IAPButton.h"
 #include "game/store/ItemPurchaserManager.h"
+#include "game/store/PurchasePromptPanel.h"
 #include "game/store/SettingsButton.h"
 #include "game/store/ShopManager.h"
 
@@ -51,6 +53,21 @@ void RegisterStoreTypes(engine::Registry& registry) {
         .Operation("RateGame", &SettingsButton::RateGame)
         .Operation("RestorePurchases", &SettingsButton::RestorePurchases)
         .Operation("WatchVideoGet200", &SettingsButton::WatchVideoGet200);
+
+    registry.Add<HouseAdvertStage>()
+        .Field("banner", &HouseAdvertStage::banner)
+        .Field("interstitial", &HouseAdvertStage::interstitial)
+        .Field("rewarded", &HouseAdvertStage::rewarded)
+        .Field("countdownText", &HouseAdvertStage::countdownText)
+        .Field("rewardSeconds", &HouseAdvertStage::rewardSeconds)
+        .Field("remaining", &HouseAdvertStage::remaining)
+        .Operation("CloseCard", &HouseAdvertStage::CloseCard);
+
+    registry.Add<PurchasePromptPanel>()
+        .Field("panel", &PurchasePromptPanel::panel)
+        .Field("productText", &PurchasePromptPanel::productText)
+        .Operation("Confirm", &PurchasePromptPanel::Confirm)
+        .Operation("Cancel", &PurchasePromptPanel::Cancel);
 }
 
 }  // namespace game
