@@ -91,11 +91,17 @@ TEST_F(AdvertisementManagerTest, ARewardedVideoPaysExactlyOnceWhateverItsNetwork
         }
         Frames(kLong);
         EXPECT_EQ(paid, anyReward ? 1 : 0);
-        if (!anyReward) EXPECT_EQ(closed, anyClose ? 1 : 0);
-        if (rewardWithinGrace) EXPECT_EQ(closed, 0);
+        if (!anyReward) {
+            EXPECT_EQ(closed, anyClose ? 1 : 0);
+        }
+        if (rewardWithinGrace) {
+            EXPECT_EQ(closed, 0);
+        }
         EXPECT_LE(closed, 1);
         // Every trial ends closed, so the next one answers the reload the close asked for.
-        if (!anyClose) ASSERT_TRUE(Act("close", {{"kind", "rewarded"}}));
+        if (!anyClose) {
+            ASSERT_TRUE(Act("close", {{"kind", "rewarded"}}));
+        }
         Frames(kLong);
     }
 }
