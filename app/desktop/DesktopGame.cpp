@@ -18,6 +18,7 @@
 #include "engine/backend/sdl/SdlInput.h"
 #include "engine/backend/sdl/SdlRenderer.h"
 #include "engine/backend/sdl/SdlWindow.h"
+#include "game/store/ShareNotice.h"
 
 namespace app {
 
@@ -182,10 +183,11 @@ int RunWindow(const Options& options, std::ostream& err, const MainHooks& hooks)
 
     engine::sdl::SdlRenderer renderer(window->renderer(), runtime->resources(), report);
     runtime->host().SetRenderer(&renderer);
-    // Sharing copies to the clipboard; the notice goes to the log, as the desktop has no share dialog to show it.
+    // Sharing copies to the clipboard, and the game's note says so.
     engine::sdl::SdlClipboard clipboard;
-    runtime->services().SetClipboard(&clipboard, [&log = runtime->engine().log()](std::string title) {
-        log.Info("share: \"" + title + "\" is on the clipboard, ready to paste");
+    runtime->services().SetClipboard(&clipboard, [&engine = runtime->engine()](std::string title) {
+        engine.log().Info("share: \"" + title + "\" is on the clipboard, ready to paste");
+        game::ShareNotice::Tell(engine);
     });
     BootRequest boot;
     const engine::Vec2 pixels = window->PixelSize();

@@ -7,6 +7,7 @@
 #include "game/store/ItemPurchaserManager.h"
 #include "game/store/PurchasePromptPanel.h"
 #include "game/store/SettingsButton.h"
+#include "game/store/ShareNotice.h"
 #include "game/store/ShopManager.h"
 
 namespace game {
@@ -62,6 +63,13 @@ void RegisterStoreTypes(engine::Registry& registry) {
         .Field("rewardSeconds", &HouseAdvertStage::rewardSeconds)
         .Field("remaining", &HouseAdvertStage::remaining)
         .Operation("CloseCard", &HouseAdvertStage::CloseCard);
+
+    registry.Add<ShareNotice>()
+        .StaticProperty("Instance", [](engine::Engine& e) { return ShareNotice::InstanceHandle(e); })
+        .Field("toast", &ShareNotice::toast)
+        .Field("seconds", &ShareNotice::seconds)
+        .Field("remaining", &ShareNotice::remaining)
+        .Operation("Show", &ShareNotice::Show);
 
     registry.Add<PurchasePromptPanel>()
         .Field("panel", &PurchasePromptPanel::panel)

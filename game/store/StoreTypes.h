@@ -1,6 +1,6 @@
 #pragma once
 // Registers the store's components (ItemPurchaserManager, ShopManager, IAPButton, SettingsButton and the scene's
-// house-advert stage and purchase prompt) with the registry.
+// house-advert stage, purchase prompt and share notice) with the registry.
 namespace engine {
 class Registry;
 }
