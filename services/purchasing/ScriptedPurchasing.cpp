@@ -139,8 +139,10 @@ bool ScriptedPurchasing::OnAction(std::string_view action, const json& command, 
                 return refuse("\"products\" and \"transactions\" must be arrays of texts");
         }
         restorePending_ = false;
+        const bool ok = command.value("ok", true);
         json delivered = json::array();
-        for (size_t i = 0; i < products.size(); ++i) {
+        // A failed restore delivers nothing.
+        for (size_t i = 0; ok && i < products.size(); ++i) {
             const std::string id = products[i].get<std::string>();
             // A restored purchase keeps the token it was bought with; without one given, one token per product.
             std::string transaction = i < transactions.size() ? transactions[i].get<std::string>() : "restored-" + id;
@@ -148,7 +150,7 @@ bool ScriptedPurchasing::OnAction(std::string_view action, const json& command, 
             Complete(id, std::move(transaction), &one);
             delivered.push_back(std::move(one));
         }
-        if (listener_) listener_->OnRestoreFinished(command.value("ok", true));
+        if (listener_) listener_->OnRestoreFinished(ok);
         if (value) *value = std::move(delivered);
         return true;
     }

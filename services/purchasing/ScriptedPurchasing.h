@@ -4,7 +4,8 @@
 // Calls: initialize (products), purchase (product), confirm (product, transaction), restore.
 //
 // Like a real store it keeps each completed purchase until the game confirms it, and delivers the unconfirmed ones
-// again when a new listener is set after a successful initialisation.
+// again when a new listener is set after a successful initialisation. A restore delivers each product it names
+// under its transaction (the one given, else "restored-<product>"), unless it answers "ok": false.
 #include <optional>
 #include <set>
 #include <string>
