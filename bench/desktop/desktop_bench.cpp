@@ -10,127 +10,31 @@
 //   desktop_bench --game KALIMOR --minimal MINIMAL_SDL_ROUND [--runs N] [--idle-seconds S]
 // Times are noisy here, so a missed target prints "over" and is not a failure; the status is non-zero only when a
 // program cannot be run or never draws.
-#include <fcntl.h>
-#include <poll.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
-extern char** environ;
+#include "engine/platform/ChildProcess.h"
+#include "engine/platform/TempFolder.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
+using engine::ChildProcess;
 constexpr const char* kFirstFrame = "first frame drawn";
 constexpr auto kPatience = std::chrono::seconds(60);
 
-struct Child {
-    pid_t pid = -1;
-    int err = -1;  // its standard error
-    std::string seen;
-};
-
-// Starts `program` with `args`, its standard error piped back, standard output and input closed off; `env` entries
-// ("NAME=value") are added to this process's environment.
-std::optional<Child> Spawn(const std::string& program, const std::vector<std::string>& args,
-                           const std::vector<std::string>& env) {
-    int pipeFds[2];
-    if (pipe(pipeFds) != 0) return std::nullopt;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, pipeFds[1], 2);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addclose(&actions, pipeFds[0]);
-    std::vector<std::string> argStore{program};
-    argStore.insert(argStore.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    for (std::string& a : argStore) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    std::vector<std::string> envStore;
-    for (char** e = environ; *e; ++e) {
-        const std::string entry = *e;
-        const bool replaced = std::any_of(env.begin(), env.end(), [&](const std::string& mine) {
-            return entry.compare(0, mine.find('=') + 1, mine, 0, mine.find('=') + 1) == 0;
-        });
-        if (!replaced) envStore.push_back(entry);
-    }
-    envStore.insert(envStore.end(), env.begin(), env.end());
-    std::vector<char*> envp;
-    for (std::string& e : envStore) envp.push_back(e.data());
-    envp.push_back(nullptr);
-    Child child;
-    const int failed = posix_spawn(&child.pid, program.c_str(), &actions, nullptr, argv.data(), envp.data());
-    posix_spawn_file_actions_destroy(&actions);
-    close(pipeFds[1]);
-    if (failed != 0) {
-        close(pipeFds[0]);
-        return std::nullopt;
-    }
-    child.err = pipeFds[0];
+std::optional<ChildProcess> Start(const std::string& program, const std::vector<std::string>& args,
+                                  const std::vector<std::string>& env) {
+    std::string error;
+    std::optional<ChildProcess> child = ChildProcess::Start(program, args, env, &error);
+    if (!child) std::fprintf(stderr, "desktop_bench: %s\n", error.c_str());
     return child;
-}
-
-// Reads the child's standard error until a line holds `text`; false when it ends or time runs out first.
-bool WaitFor(Child& child, const char* text) {
-    const Clock::time_point until = Clock::now() + kPatience;
-    while (Clock::now() < until) {
-        if (child.seen.find(text) != std::string::npos) return true;
-        pollfd p{child.err, POLLIN, 0};
-        if (poll(&p, 1, 100) <= 0) continue;
-        char buffer[4096];
-        const ssize_t n = read(child.err, buffer, sizeof buffer);
-        if (n <= 0) return child.seen.find(text) != std::string::npos;
-        child.seen.append(buffer, static_cast<size_t>(n));
-    }
-    return false;
-}
-
-// Waits for the child to end (sending SIGTERM first when asked); its peak resident memory in kilobytes.
-long Finish(Child& child, bool terminate) {
-    if (terminate) kill(child.pid, SIGTERM);
-    // Keep its pipe drained so it never blocks writing its last words.
-    std::thread drain([fd = child.err] {
-        char buffer[4096];
-        while (read(fd, buffer, sizeof buffer) > 0) {
-        }
-    });
-    int status = 0;
-    rusage usage{};
-    wait4(child.pid, &status, 0, &usage);
-    drain.join();
-    close(child.err);
-    return usage.ru_maxrss;
-}
-
-// User and system CPU of a running process, in seconds.
-double CpuSeconds(pid_t pid) {
-    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
-    std::string stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    const size_t close = stat.rfind(')');
-    if (close == std::string::npos) return 0;
-    std::istringstream fields(stat.substr(close + 2));
-    std::string skip;
-    // Fields 3..13 come before utime (14) and stime (15).
-    for (int i = 3; i <= 13; ++i) fields >> skip;
-    double user = 0, system = 0;
-    fields >> user >> system;
-    return (user + system) / static_cast<double>(sysconf(_SC_CLK_TCK));
 }
 
 struct StartUp {
@@ -140,13 +44,13 @@ struct StartUp {
 
 std::optional<StartUp> MeasureStartUp(const std::string& program, const std::vector<std::string>& args) {
     const Clock::time_point start = Clock::now();
-    std::optional<Child> child = Spawn(program, args, {"SDL_VIDEODRIVER=dummy"});
+    std::optional<ChildProcess> child = Start(program, args, {"SDL_VIDEODRIVER=dummy"});
     if (!child) return std::nullopt;
-    const bool drew = WaitFor(*child, kFirstFrame);
+    const bool drew = child->WaitForText(kFirstFrame, kPatience);
     const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-    const long peak = Finish(*child, !drew);
+    const long peak = child->Finish(!drew);
     if (!drew) {
-        std::fprintf(stderr, "desktop_bench: %s drew no frame:\n%s\n", program.c_str(), child->seen.c_str());
+        std::fprintf(stderr, "desktop_bench: %s drew no frame:\n%s\n", program.c_str(), child->errorText().c_str());
         return std::nullopt;
     }
     return StartUp{ms, peak};
@@ -155,20 +59,20 @@ std::optional<StartUp> MeasureStartUp(const std::string& program, const std::vec
 // CPU as a percentage of one core over `seconds`, once the program has drawn and settled.
 std::optional<double> MeasureIdle(const std::string& program, const std::vector<std::string>& args, double seconds,
                                   bool terminate) {
-    std::optional<Child> child = Spawn(program, args, {});
+    std::optional<ChildProcess> child = Start(program, args, {});
     if (!child) return std::nullopt;
-    if (!WaitFor(*child, kFirstFrame)) {
-        Finish(*child, true);
-        std::fprintf(stderr, "desktop_bench: %s drew no frame:\n%s\n", program.c_str(), child->seen.c_str());
+    if (!child->WaitForText(kFirstFrame, kPatience)) {
+        child->Finish(true);
+        std::fprintf(stderr, "desktop_bench: %s drew no frame:\n%s\n", program.c_str(), child->errorText().c_str());
         return std::nullopt;
     }
     std::this_thread::sleep_for(std::chrono::seconds(3));  // the main view's entrance has played
-    const double before = CpuSeconds(child->pid);
+    const double before = child->CpuSeconds();
     const Clock::time_point from = Clock::now();
     std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
-    const double used = CpuSeconds(child->pid) - before;
+    const double used = child->CpuSeconds() - before;
     const double wall = std::chrono::duration<double>(Clock::now() - from).count();
-    Finish(*child, terminate);
+    child->Finish(terminate);
     return 100 * used / wall;
 }
 
@@ -206,9 +110,13 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: desktop_bench --game KALIMOR --minimal MINIMAL_SDL_ROUND [--runs N] [--idle-seconds S]\n");
         return 2;
     }
-    char pattern[] = "/tmp/kalimor-desktop-bench-XXXXXX";
-    if (!mkdtemp(pattern)) return 1;
-    const std::string data = pattern;
+    std::string error;
+    const std::optional<engine::TempFolder> folder = engine::TempFolder::Create("kalimor-desktop-bench-", &error);
+    if (!folder) {
+        std::fprintf(stderr, "desktop_bench: %s\n", error.c_str());
+        return 1;
+    }
+    const std::string data = folder->path().string();
     const std::vector<std::string> size = {"--size", "1080x1920"};
 
     std::vector<double> gameMs, minimalMs, gameKb, minimalKb;
@@ -219,10 +127,7 @@ int main(int argc, char** argv) {
         std::vector<std::string> margs = {"--frames", "1"};
         margs.insert(margs.end(), size.begin(), size.end());
         const std::optional<StartUp> m = MeasureStartUp(minimal, margs);
-        if (!g || !m) {
-            std::filesystem::remove_all(data);
-            return 1;
-        }
+        if (!g || !m) return 1;
         gameMs.push_back(g->ms), minimalMs.push_back(m->ms);
         gameKb.push_back(static_cast<double>(g->peakKb)), minimalKb.push_back(static_cast<double>(m->peakKb));
     }
@@ -250,6 +155,5 @@ int main(int argc, char** argv) {
             status = 1;
         }
     }
-    std::filesystem::remove_all(data);
     return status;
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <numbers>
 
 #include "engine/ui/Layout.h"
@@ -49,7 +50,10 @@ struct Fnv {
 }  // namespace
 
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer, const ResourceStore& resources, Report report)
-    : renderer_(renderer), sprites_(renderer, resources, report), texts_(renderer, resources, report) {}
+    : renderer_(renderer),
+      sprites_(renderer, resources, report),
+      texts_(renderer, resources, report),
+      panels_(renderer, report) {}
 
 uint64_t SdlRenderer::Fingerprint(const DrawList& frame, Vec2 screen) {
     Fnv f;
@@ -85,6 +89,7 @@ void SdlRenderer::Draw(const DrawList& frame, Vec2 screen) {
     ++drawn_;
     SDL_SetRenderDrawColor(renderer_, kBackground.r, kBackground.g, kBackground.b, kBackground.a);
     SDL_RenderClear(renderer_);
+    screen_ = screen;
     const float unit = Layout(screen).scale();
     for (const DrawItem& item : frame.items()) {
         if (item.kind == DrawItem::Kind::Image)
@@ -95,11 +100,27 @@ void SdlRenderer::Draw(const DrawList& frame, Vec2 screen) {
     SDL_RenderPresent(renderer_);
     sprites_.EndFrame();
     texts_.EndFrame();
+    panels_.EndFrame();
+}
+
+bool SdlRenderer::OffScreen(const SDL_FRect& dst, const DrawPlacement& placement) const {
+    float left = dst.x, top = dst.y, right = dst.x + dst.w, bottom = dst.y + dst.h;
+    if (placement.rotation != 0) {
+        const SDL_FPoint corners[4] = {{left, top}, {right, top}, {left, bottom}, {right, bottom}};
+        left = top = std::numeric_limits<float>::infinity();
+        right = bottom = -std::numeric_limits<float>::infinity();
+        for (const SDL_FPoint corner : corners) {
+            const SDL_FPoint at = Turn(corner, placement.pivot, placement.rotation);
+            left = std::min(left, at.x), right = std::max(right, at.x);
+            top = std::min(top, at.y), bottom = std::max(bottom, at.y);
+        }
+    }
+    return right <= 0 || bottom <= 0 || left >= screen_.x || top >= screen_.y;
 }
 
 void SdlRenderer::Copy(const SpriteTextures::Texture& texture, const SDL_FRect& src, const SDL_FRect& dst,
                        const DrawPlacement& placement) {
-    if (dst.w <= 0 || dst.h <= 0 || src.w <= 0 || src.h <= 0) return;
+    if (dst.w <= 0 || dst.h <= 0 || src.w <= 0 || src.h <= 0 || OffScreen(dst, placement)) return;
     const SDL_Rect texels{static_cast<int>(std::floor(src.x)), static_cast<int>(std::floor(src.y)),
                           std::max(1, static_cast<int>(std::lround(src.w))),
                           std::max(1, static_cast<int>(std::lround(src.h)))};
@@ -163,7 +184,7 @@ void SdlRenderer::DrawImage(const DrawItem& item, float unit) {
             if (visible.w <= 0 || visible.h <= 0) return;
             SDL_RenderSetClipRect(renderer_, &visible);
         }
-        DrawSliced(texture, *border, textureScale, p, q);
+        DrawSliced(texture, *border, textureScale, p, q, tint);
         if (clip) SDL_RenderSetClipRect(renderer_, nullptr);
         return;
     }
@@ -181,11 +202,15 @@ void SdlRenderer::DrawImage(const DrawItem& item, float unit) {
         SDL_RenderFillRectF(renderer_, &dst);
         return;
     }
+    // Likewise an opaque picture drawn upright at full strength (the backdrop) is copied, not blended; a turned one
+    // is blended, as the corners its turn leaves must let the screen through.
+    const bool copied = texture.opaque && tint.a == 255 && p.rotation == 0;
+    SDL_SetTextureBlendMode(texture.texture, copied ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     Copy(texture, src, dst, p);
 }
 
 void SdlRenderer::DrawSliced(const SpriteTextures::Texture& texture, const std::array<float, 4>& border,
-                             float textureScale, const DrawPlacement& p, const ImageQuad&) {
+                             float textureScale, const DrawPlacement& p, const ImageQuad& image, Tint tint) {
     const float unitX = std::fabs(p.scale.x), unitY = std::fabs(p.scale.y);
     const Rect& r = p.rect;
     // The edges on screen: as the sprite's border scaled with the texture, shrunk together if the panel is smaller.
@@ -208,6 +233,19 @@ void SdlRenderer::DrawSliced(const SpriteTextures::Texture& texture, const std::
     const float ys[4] = {snap(r.y), snap(r.y + dt), snap(r.bottom() - db), snap(r.bottom())};
     const float us[4] = {0, sl, tw - sr, tw};
     const float vs[4] = {0, st, th - sb, th};
+    PanelCut cut;
+    for (int i = 0; i < 4; ++i) cut.u[static_cast<size_t>(i)] = us[i], cut.v[static_cast<size_t>(i)] = vs[i];
+    for (int i = 0; i < 3; ++i) {
+        cut.columns[static_cast<size_t>(i)] = static_cast<int>(xs[i + 1] - xs[i]);
+        cut.rows[static_cast<size_t>(i)] = static_cast<int>(ys[i + 1] - ys[i]);
+    }
+    if (const SpriteTextures::Texture panel = panels_.Get(image.sprite, texture, cut); panel.texture) {
+        SDL_SetTextureColorMod(panel.texture, tint.r, tint.g, tint.b);
+        SDL_SetTextureAlphaMod(panel.texture, tint.a);
+        const auto w = static_cast<float>(panel.width), h = static_cast<float>(panel.height);
+        Copy(panel, SDL_FRect{0, 0, w, h}, SDL_FRect{xs[0], ys[0], w, h}, p);
+        return;
+    }
     for (int j = 0; j < 3; ++j)
         for (int i = 0; i < 3; ++i)
             Copy(texture, SDL_FRect{us[i], vs[j], us[i + 1] - us[i], vs[j + 1] - vs[j]},

@@ -3,7 +3,7 @@
 // of an offscreen surface). Images are textured rectangles (sprites rasterised at the size they are drawn, a white
 // texel for plain colour, a placeholder for a broken sprite) tinted by their colour, faded by their opacity, cut by
 // their fill (a horizontal bar from the left, a vertical one from the bottom, a radial one clockwise from the top),
-// turned and mirrored as their objects are, nine-sliced when the sprite says so; texts are TextPainter blocks placed
+// turned and mirrored as their objects are, nine-sliced when the sprite says so (PanelTextures); texts are TextPainter blocks placed
 // by the label's alignment.
 //
 // Objects that grow and shrink in an animation keep their textures: pictures and texts are rasterised at their
@@ -13,6 +13,7 @@
 
 #include "engine/backend/Renderer.h"
 #include "engine/backend/ResourceStore.h"
+#include "engine/backend/sdl/PanelTextures.h"
 #include "engine/backend/sdl/Report.h"
 #include "engine/backend/sdl/SpriteTextures.h"
 #include "engine/backend/sdl/TextPainter.h"
@@ -42,17 +43,23 @@ private:
     };
     void DrawImage(const DrawItem& item, float unit);
     void DrawText(const DrawItem& item);
-    // One piece of a texture: `src` in texels to `dst` in pixels, turned about `pivot` (screen pixels).
+    // Whether `dst`, turned as placed, misses the screen. The software renderer turns a texture through a copy of
+    // it even when none of it shows, as the decorations beside a wide layout would on a narrow screen.
+    bool OffScreen(const SDL_FRect& dst, const DrawPlacement& placement) const;
+    // One piece of a texture: `src` in texels to `dst` in pixels, turned about `pivot` (screen pixels); nothing when
+    // it is off the screen.
     void Copy(const SpriteTextures::Texture& texture, const SDL_FRect& src, const SDL_FRect& dst,
               const DrawPlacement& placement);
     void DrawSliced(const SpriteTextures::Texture& texture, const std::array<float, 4>& border, float textureScale,
-                    const DrawPlacement& placement, const ImageQuad& image);
+                    const DrawPlacement& placement, const ImageQuad& image, Tint tint);
     void DrawRadial(const SpriteTextures::Texture& texture, const DrawPlacement& placement, float fill, Tint tint);
     static uint64_t Fingerprint(const DrawList& frame, Vec2 screen);
 
     SDL_Renderer* renderer_;
     SpriteTextures sprites_;
     TextPainter texts_;
+    PanelTextures panels_;
+    Vec2 screen_;
     uint64_t lastFrame_ = 0;
     int64_t drawn_ = 0;
     int64_t skipped_ = 0;

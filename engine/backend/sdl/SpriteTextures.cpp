@@ -9,9 +9,20 @@ namespace engine::sdl {
 
 namespace {
 
-constexpr size_t kMaxSliceFileBytes = 4096;
+constexpr size_t kMaxSideFileBytes = 4096;
 
 void Fill(SDL_Surface& surface, uint32_t argb) { SDL_FillRect(&surface, nullptr, argb); }
+
+// Whether every pixel of the surface is fully opaque (only 32-bit ARGB surfaces are looked at).
+bool Opaque(const SDL_Surface& surface) {
+    if (surface.format->format != SDL_PIXELFORMAT_ARGB8888 || SDL_MUSTLOCK(&surface)) return false;
+    for (int y = 0; y < surface.h; ++y) {
+        const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(surface.pixels) + y * surface.pitch);
+        for (int x = 0; x < surface.w; ++x)
+            if ((row[x] >> 24) != 0xFF) return false;
+    }
+    return true;
+}
 
 // A light panel with a darker frame and a cross: clearly "no picture here", calm enough not to alarm.
 SurfacePtr PlaceholderPixels() {
@@ -50,54 +61,105 @@ SpriteTextures::Texture SpriteTextures::Make(SDL_Surface& surface, TexturePtr& k
     if (!keep) return {};
     SDL_SetTextureBlendMode(keep.get(), SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(keep.get(), SDL_ScaleModeLinear);
-    return Texture{keep.get(), surface.w, surface.h};
+    return Texture{keep.get(), surface.w, surface.h, Opaque(surface)};
 }
 
 SpriteTextures::Sprite& SpriteTextures::Find(std::string_view name) {
     if (auto it = sprites_.find(name); it != sprites_.end()) return it->second;
     Sprite sprite;
     sprite.info = resources_.FindSprite(name);  // the store reports a missing or unreadable file itself
-    if (sprite.info) sprite.border = ReadBorder(*sprite.info);
+    if (sprite.info) {
+        sprite.border = ReadBorder(*sprite.info);
+        sprite.detail = ReadSmoothness(*sprite.info);
+    }
     return sprites_.emplace(std::string(name), sprite).first->second;
 }
 
-std::optional<std::array<float, 4>> SpriteTextures::ReadBorder(const SpriteInfo& info) {
+std::optional<nlohmann::json> SpriteTextures::ReadSideFile(const SpriteInfo& info, const char* extension,
+                                                          std::string* why) {
     std::filesystem::path file = info.file;
-    file.replace_extension(".slice.json");
+    file.replace_extension(extension);
     std::error_code ec;
     if (!std::filesystem::exists(file, ec)) return std::nullopt;
     std::string error;
-    auto fail = [&](const std::string& why) -> std::optional<std::array<float, 4>> {
-        Say(report_, "sprite " + info.name + ": " + file.filename().string() + " " + why +
-                         "; the sprite stretches whole");
+    const std::optional<std::string> text = ReadBoundedFile(file, kMaxSideFileBytes, &error);
+    if (!text) {
+        *why = file.filename().string() + " " + error;
+        return std::nullopt;
+    }
+    std::optional<nlohmann::json> doc = ParseJson(*text, 4, &error);
+    if (!doc || !doc->is_object()) {
+        *why = file.filename().string() + " is not a JSON object" + (doc ? "" : " (" + error + ")");
+        return std::nullopt;
+    }
+    return doc;
+}
+
+std::optional<std::array<float, 4>> SpriteTextures::ReadBorder(const SpriteInfo& info) {
+    std::string why;
+    const std::optional<nlohmann::json> doc = ReadSideFile(info, ".slice.json", &why);
+    auto fail = [&](const std::string& reason) -> std::optional<std::array<float, 4>> {
+        Say(report_, "sprite " + info.name + ": " + reason + "; the sprite stretches whole");
         return std::nullopt;
     };
-    const std::optional<std::string> text = ReadBoundedFile(file, kMaxSliceFileBytes, &error);
-    if (!text) return fail(error);
-    const std::optional<nlohmann::json> doc = ParseJson(*text, 4, &error);
-    if (!doc) return fail("is not JSON (" + error + ")");
-    const nlohmann::json* border = doc->is_object() && doc->contains("border") ? &(*doc)["border"] : nullptr;
+    if (!doc) return why.empty() ? std::nullopt : fail(why);
+    const std::string file = std::filesystem::path(info.file).replace_extension(".slice.json").filename().string();
+    const nlohmann::json* border = doc->contains("border") ? &(*doc)["border"] : nullptr;
     if (!border || !border->is_array() || border->size() != 4)
-        return fail("needs \"border\": [left, top, right, bottom]");
+        return fail(file + " needs \"border\": [left, top, right, bottom]");
     std::array<float, 4> out{};
     for (size_t i = 0; i < 4; ++i) {
         const nlohmann::json& v = (*border)[i];
         if (!v.is_number() || !std::isfinite(v.get<double>()) || v.get<double>() < 0)
-            return fail("has a border that is not a number of pixels, 0 or more");
+            return fail(file + " has a border that is not a number of pixels, 0 or more");
         out[i] = v.get<float>();
     }
     if (out[0] + out[2] > static_cast<float>(info.width) || out[1] + out[3] > static_cast<float>(info.height))
-        return fail("has borders wider than the sprite");
+        return fail(file + " has borders wider than the sprite");
     return out;
+}
+
+int SpriteTextures::ReadSmoothness(const SpriteInfo& info) {
+    std::string why;
+    const std::optional<nlohmann::json> doc = ReadSideFile(info, ".raster.json", &why);
+    if (!doc) {
+        if (!why.empty()) Say(report_, "sprite " + info.name + ": " + why + "; it is rasterised in full");
+        return 1;
+    }
+    const nlohmann::json* detail = doc->contains("detail") ? &(*doc)["detail"] : nullptr;
+    if (!detail || !detail->is_number_integer() || detail->get<int64_t>() < 1 || detail->get<int64_t>() > kMaxDetail) {
+        Say(report_, "sprite " + info.name + ": " +
+                         std::filesystem::path(info.file).replace_extension(".raster.json").filename().string() +
+                         " needs \"detail\": a whole number of pixels from 1 to " +
+                         std::to_string(kMaxDetail) + "; it is rasterised in full");
+        return 1;
+    }
+    return static_cast<int>(detail->get<int64_t>());
+}
+
+SurfacePtr SpriteTextures::Rasterise(const Sprite& sprite, PictureSize raster, std::string* error) {
+    if (sprite.detail <= 1 || sprite.info->format != SpriteInfo::Format::Svg)
+        return PictureDecoder::Decode(*sprite.info, raster, error);
+    // Nothing in it is finer than `detail` pixels: drawn that much smaller and smoothed up to size, once.
+    const PictureSize coarse{std::max(1, raster.width / sprite.detail), std::max(1, raster.height / sprite.detail)};
+    SurfacePtr small = PictureDecoder::Decode(*sprite.info, coarse, error);
+    if (!small) return small;
+    SurfacePtr full(SDL_CreateRGBSurfaceWithFormat(0, raster.width, raster.height, 32, SDL_PIXELFORMAT_ARGB8888));
+    if (!full || SDL_SoftStretchLinear(small.get(), nullptr, full.get(), nullptr) != 0) {
+        *error = "cannot be smoothed up to size (" + SdlError() + ")";
+        return nullptr;
+    }
+    return full;
 }
 
 SpriteTextures::Texture SpriteTextures::Get(std::string_view name, Sprite& sprite, PictureSize size) {
     if (!sprite.info || sprite.broken) return placeholder_;
     const PictureSize raster = PictureDecoder::RasterSize(*sprite.info, size);
     const SpriteKeyView key{name, raster.width, raster.height};
-    if (const auto* entry = shelf_.Find(key)) return Texture{entry->texture.get(), entry->width, entry->height};
+    if (const auto* entry = shelf_.Find(key))
+        return Texture{entry->texture.get(), entry->width, entry->height, entry->opaque};
     std::string error;
-    SurfacePtr pixels = PictureDecoder::Decode(*sprite.info, raster, &error);
+    SurfacePtr pixels = Rasterise(sprite, raster, &error);
     TexturePtr texture;
     Texture made;
     if (pixels) {
@@ -110,7 +172,8 @@ SpriteTextures::Texture SpriteTextures::Get(std::string_view name, Sprite& sprit
         sprite.broken = true;
         return placeholder_;
     }
-    shelf_.Put(SpriteKey{std::string(name), raster.width, raster.height}, std::move(texture), made.width, made.height);
+    shelf_.Put(SpriteKey{std::string(name), raster.width, raster.height}, std::move(texture), made.width, made.height,
+               made.opaque);
     return made;
 }
 

@@ -5,13 +5,17 @@
 //
 // A sprite may be drawn as a nine-slice panel: a file "name.slice.json" beside "name.svg" holding
 // {"border": [left, top, right, bottom]} in the sprite's own pixels keeps those edges at their size while the middle
-// stretches.
+// stretches. A file "name.raster.json" holding {"detail": N} says nothing in the picture is finer than N pixels (a
+// backdrop of soft gradients): it is rasterised N times smaller and smoothed up to size, which for a full-screen
+// backdrop saves most of the game's start-up.
 #include <array>
 #include <map>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <tuple>
+
+#include <nlohmann/json.hpp>
 
 #include "engine/backend/ResourceStore.h"
 #include "engine/backend/sdl/PictureDecoder.h"
@@ -39,13 +43,16 @@ public:
     struct Texture {
         SDL_Texture* texture = nullptr;
         int width = 0, height = 0;
+        bool opaque = false;  // no pixel lets anything through (a backdrop): it needs no blending
     };
     // What is known of a sprite by name: its file (null when there is none usable) and its nine-slice border.
     struct Sprite {
         const SpriteInfo* info = nullptr;
         std::optional<std::array<float, 4>> border;
         bool broken = false;  // its file failed to decode once: the placeholder from then on
+        int detail = 1;       // its finest detail in pixels (name.raster.json)
     };
+    static constexpr int kMaxDetail = 16;
 
     SpriteTextures(SDL_Renderer* renderer, const ResourceStore& resources, Report report);
 
@@ -59,7 +66,12 @@ public:
     const TextureShelf<SpriteKey>& shelf() const { return shelf_; }
 
 private:
+    // A side file "name<extension>" as a JSON object; none (with *why empty) when there is no such file, none with
+    // the reason in *why when it cannot be read.
+    static std::optional<nlohmann::json> ReadSideFile(const SpriteInfo& info, const char* extension, std::string* why);
     std::optional<std::array<float, 4>> ReadBorder(const SpriteInfo& info);
+    int ReadSmoothness(const SpriteInfo& info);
+    static SurfacePtr Rasterise(const Sprite& sprite, PictureSize raster, std::string* error);
     Texture Make(SDL_Surface& surface, TexturePtr& keep);
 
     SDL_Renderer* renderer_;

@@ -24,6 +24,7 @@ public:
         int width = 0;
         int height = 0;
         int64_t lastUsed = 0;
+        bool opaque = false;  // every pixel fully opaque: copied without blending
     };
 
     explicit TextureShelf(size_t budgetBytes) : budget_(budgetBytes) {}
@@ -37,10 +38,10 @@ public:
         return &it->second;
     }
 
-    Entry& Put(Key key, TexturePtr texture, int width, int height) {
+    Entry& Put(Key key, TexturePtr texture, int width, int height, bool opaque = false) {
         Entry& entry = entries_[std::move(key)];
         bytes_ -= Bytes(entry);
-        entry = Entry{std::move(texture), width, height, frame_};
+        entry = Entry{std::move(texture), width, height, frame_, opaque};
         bytes_ += Bytes(entry);
         return entry;
     }

@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "engine/audio/AudioClipLibrary.h"
+#include "tests/support/ShippedAssets.h"
 #include "tests/support/TempFolder.h"
 
 namespace {
@@ -18,7 +19,7 @@ using engine::sdl::MixerClip;
 using engine::sdl::MixerOutput;
 using namespace std::chrono_literals;
 
-const std::filesystem::path kSounds = std::filesystem::path(KALIMOR_TEST_DATA) / ".." / "assets" / "sounds";
+const std::filesystem::path kSounds = test::ShippedAssets() / "sounds";
 
 struct MixerOutputTest : testing::Test {
     MixerOutputTest() : sounds(kSounds, "assets/sounds") {

@@ -7,6 +7,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 
 #include "engine/resources/AssetStore.h"
@@ -49,6 +50,14 @@ struct SdlRendererTest : testing::Test {
         std::ofstream(ui / "panel.slice.json") << R"({"border": [10, 10, 10, 10]})";
         std::ofstream(ui / "badslice.svg") << Square("#00ff00");
         std::ofstream(ui / "badslice.slice.json") << R"({"border": [20, 0, 20, 0]})";
+        // Soft: a left-to-right ramp from black to white, with nothing finer than 8 pixels.
+        std::ofstream(ui / "soft.svg") << "<svg xmlns='http://www.w3.org/2000/svg' width='64' height='64'><defs>"
+                                          "<linearGradient id='g'><stop offset='0' stop-color='#000'/>"
+                                          "<stop offset='1' stop-color='#fff'/></linearGradient></defs>"
+                                          "<rect width='64' height='64' fill='url(#g)'/></svg>";
+        std::ofstream(ui / "soft.raster.json") << R"({"detail": 8})";
+        std::ofstream(ui / "badsoft.svg") << Square("#00ff00");
+        std::ofstream(ui / "badsoft.raster.json") << R"({"detail": 0.5})";
         store.emplace(folder / "assets", std::vector<std::filesystem::path>{},
                       [this](const std::string& line) { lines.push_back(line); });
         canvas.emplace(*store, [this](const std::string& line) { lines.push_back(line); });
@@ -132,6 +141,24 @@ TEST_F(SdlRendererTest, SpritesAreTintedTurnedAndKeptAcrossFrames) {
     EXPECT_EQ(canvas->renderer()->sprites().shelf().size(), textures);
 }
 
+TEST_F(SdlRendererTest, WhatIsLeftOutIsWhatCannotShow) {
+    // Off the screen upright, on it once turned about a pivot at its edge: the turned bounds decide.
+    DrawItem& swung = Image("ui/red", {-60, 100, 50, 200}, {1, 1, 1, 1});
+    swung.placement.pivot = {-10, 200};
+    swung.placement.rotation = 90;
+    // An opaque picture is copied at full strength and still blends when faded.
+    Image("", {400, 400, 100, 100}, {0, 1, 0, 1});
+    Image("ui/red", {400, 400, 50, 100}, {1, 1, 1, 1});
+    Image("ui/red", {450, 400, 50, 100}, {1, 1, 1, 1}).placement.opacity = 0.5f;
+    Draw();
+    EXPECT_EQ(At(40, 175), (Rgb{255, 0, 0}));
+    EXPECT_EQ(At(40, 120), kBackground);
+    EXPECT_EQ(At(420, 450), (Rgb{255, 0, 0}));
+    const Rgb half = At(480, 450);
+    EXPECT_NEAR(half.r, 128, 2);
+    EXPECT_NEAR(half.g, 128, 2);
+}
+
 TEST_F(SdlRendererTest, AFrameLikeTheLastIsNotDrawnAgain) {
     Image("ui/red", {0, 0, 50, 50});
     Draw();
@@ -201,6 +228,24 @@ TEST_F(SdlRendererTest, ASliceFileThatDoesNotFitIsReportedAndTheSpriteStretches)
     Draw();
     EXPECT_EQ(At(50, 50), (Rgb{0, 255, 0}));
     EXPECT_THAT(lines, testing::Contains(HasSubstr("badslice.slice.json has borders wider than the sprite")));
+}
+
+TEST_F(SdlRendererTest, ASoftSpriteIsRasterisedCoarselyAndSmoothedUpToItsSize) {
+    Image("ui/soft", {0, 0, 400, 100}, {1, 1, 1, 1});
+    Image("ui/badsoft", {0, 200, 100, 100}, {1, 1, 1, 1});
+    Draw();
+    // A ramp still: dark at the left, light at the right, mid-grey between, with no step wider than a coarse pixel.
+    EXPECT_LT(At(10, 50).r, 30);
+    EXPECT_GT(At(390, 50).r, 225);
+    EXPECT_NEAR(At(200, 50).r, 128, 12);
+    for (int x = 20; x < 380; ++x) EXPECT_LE(std::abs(At(x + 1, 50).r - At(x, 50).r), 4) << x;
+    // A raster file that makes no sense costs only itself: the sprite is drawn in full, and it is said once.
+    EXPECT_EQ(At(50, 250), (Rgb{0, 255, 0}));
+    Draw();
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                            [](const std::string& l) { return l.find("badsoft.raster.json needs") != std::string::npos; }),
+              1)
+        << testing::PrintToString(lines);
 }
 
 TEST_F(SdlRendererTest, TheLastFrameIsWrittenAsAPng) {

@@ -1,0 +1,240 @@
+#!/usr/bin/env python3
+"""The game played as a person plays it, in a real window on an X server of its own (Xvfb), with the mouse and the
+keyboard through xdotool: a round won with the mouse, a round won from the keyboard (a digit pressed and taken back
+with Backspace, then the answer typed in Arabic on the text-input channel), and a round lost to the countdown. The
+saved game on disk is the proof that each round counted; the window's log and its exit status that it ran cleanly.
+
+Where the keys are and what they show comes from the headless driver played beside the window on the same seed,
+save and screen size: the letters are drawn from the seeded generator, so both show the same round.
+
+    window_play_test.py --kalimor build/dev/kalimor
+
+Exits 77 (ctest's "skipped") with a line saying why when Xvfb or xdotool is missing.
+"""
+import argparse
+import json
+import os
+import shutil
+import signal
+import sqlite3
+import subprocess
+import sys
+import tempfile
+import time
+
+SEED = "7"
+WIDTH, HEIGHT = 540, 960
+# Enough rounds already played that no tutorial covers the board and the countdown is its shortest (30 s).
+PLAYED_INDICES = set(range(150, 231))
+PLAYED = [{"levelIndex": i, "wonLevel": True} for i in sorted(PLAYED_INDICES)]
+SAVE = json.dumps({"coins": 300, "levelSaveDatas": PLAYED})
+KEYS = [f"/Canvas/Gameplay/Keyboard/Key{i}/Button" for i in range(10)]
+
+
+def fail(message):
+    print(f"window_play: {message}", file=sys.stderr)
+    sys.exit(1)
+
+
+class Driver:
+    """A headless session answering one command at a time."""
+
+    def __init__(self, kalimor, data):
+        self.process = subprocess.Popen([kalimor, "--headless", "--seed", SEED, "--data-dir", data],
+                                        stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True)
+
+    def do(self, **command):
+        self.process.stdin.write(json.dumps(command, ensure_ascii=False) + "\n")
+        self.process.stdin.flush()
+        reply = json.loads(self.process.stdout.readline())
+        if not reply.get("ok"):
+            fail(f"the driver refused {command}: {reply}")
+        return reply.get("value")
+
+    def rects(self):
+        return {item["path"]: item["rect"] for item in self.do(**{"do": "drawn"}) if item["kind"] == "image"}
+
+    def letters(self):
+        return [self.do(**{"do": "get", "target": key + "/Label", "component": "Text", "field": "text"}) for key in KEYS]
+
+    def answer(self):
+        return self.do(**{"do": "get", "target": "LevelController", "component": "LevelController",
+                          "field": "CurrentLevel"})["correctName"]
+
+    def close(self):
+        self.process.stdin.close()
+        self.process.wait(timeout=30)
+
+
+class Window:
+    def __init__(self, kalimor, data, display, log):
+        env = dict(os.environ, DISPLAY=display)
+        env.pop("SDL_VIDEODRIVER", None)
+        self.env = env
+        self.log_path = log
+        self.process = subprocess.Popen([kalimor, "--seed", SEED, "--data-dir", data, "--size", f"{WIDTH}x{HEIGHT}"],
+                                        env=env, stdout=subprocess.DEVNULL, stderr=open(log, "w"))
+        wait_for(lambda: "first frame drawn" in self.log(), 30, "the window never drew its first frame")
+        found = self.xdotool("search", "--sync", "--name", "Kalimor").split()
+        if not found:
+            fail("no window named Kalimor on the display")
+        self.id = found[0]
+        geometry = dict(line.split("=") for line in self.xdotool("getwindowgeometry", "--shell", self.id).split())
+        self.x, self.y = int(geometry["X"]), int(geometry["Y"])
+
+    def log(self):
+        with open(self.log_path, encoding="utf-8", errors="replace") as f:
+            return f.read()
+
+    def xdotool(self, *args):
+        return subprocess.run(["xdotool", *args], env=self.env, check=True, capture_output=True, text=True).stdout
+
+    def click(self, rect):
+        x, y = self.x + int(rect[0] + rect[2] / 2), self.y + int(rect[1] + rect[3] / 2)
+        self.xdotool("mousemove", str(x), str(y), "click", "1")
+        time.sleep(0.3)
+
+    def key(self, name):
+        self.xdotool("key", "--window", self.id, name)
+        time.sleep(0.3)
+
+    def type(self, text):
+        # xdotool maps each Arabic letter to a spare key for a moment; the delay lets the game read it first.
+        self.xdotool("type", "--window", self.id, "--delay", "250", text)
+
+
+def wait_for(condition, seconds, message):
+    until = time.monotonic() + seconds
+    while time.monotonic() < until:
+        if condition():
+            return
+        time.sleep(0.2)
+    fail(message)
+
+
+def saved_records(data):
+    try:
+        with sqlite3.connect(f"file:{os.path.join(data, 'preferences.sqlite')}?mode=ro", uri=True) as db:
+            row = db.execute("SELECT value FROM preferences WHERE key = 'SaveData'").fetchone()
+    except sqlite3.Error:
+        return []
+    return json.loads(row[0])["levelSaveDatas"] if row else []
+
+
+def start_xvfb():
+    """An X server on a display number it picks itself, so parallel runs never meet."""
+    read, write = os.pipe()
+    xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write), "-screen", "0", "1280x1024x24", "-nolisten", "tcp"],
+                            pass_fds=[write], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    os.close(write)
+    number = b""
+    while not number.endswith(b"\n"):
+        chunk = os.read(read, 16)
+        if not chunk:
+            break
+        number += chunk
+    os.close(read)
+    if not number.strip():
+        xvfb.kill()
+        fail("Xvfb did not start")
+    return xvfb, ":" + number.decode().strip()
+
+
+def play(kalimor, folder, display):
+    data, predicted = os.path.join(folder, "data"), os.path.join(folder, "predicted")
+    # The save both sessions start from, written by the game itself.
+    for where in (data, predicted):
+        seed = subprocess.run([kalimor, "--headless", "--data-dir", where], check=True, capture_output=True, text=True,
+                              input=json.dumps({"do": "boot", "prefs": {"SaveData": SAVE}}) + '\n{"do":"quit"}\n')
+        if '"ok":false' in seed.stdout:
+            fail(f"the save was not written: {seed.stdout}")
+
+    driver = Driver(kalimor, predicted)
+    driver.do(**{"do": "boot", "screen": [WIDTH, HEIGHT]})
+    driver.do(**{"do": "frames", "n": 5})
+    main_view = driver.rects()
+    window = Window(kalimor, data, display, os.path.join(folder, "window.log"))
+    time.sleep(1)  # the main view's entrance
+
+    def start_round(button_rect, target):
+        window.click(button_rect)
+        driver.do(**{"do": "tap", "target": target})
+        # After a win the coins are counted up before the next round starts; the window takes the same time.
+        driver.do(**{"do": "frames", "n": 240})
+        time.sleep(4)
+        letters, answer = driver.letters(), driver.answer()
+        used = set()
+        keys = []
+        for letter in answer:
+            index = next(i for i, shown in enumerate(letters) if shown == letter and i not in used)
+            used.add(index)
+            keys.append(index)
+        return answer, keys
+
+    def win_in_driver(keys):
+        for index in keys:
+            driver.do(**{"do": "tap", "target": KEYS[index]})
+            driver.do(**{"do": "frames", "n": 2})
+        driver.do(**{"do": "frames", "n": 90})
+
+    def wins():
+        return sum(1 for r in saved_records(data) if r["wonLevel"] and r["levelIndex"] not in PLAYED_INDICES)
+
+    # A round won with the mouse.
+    answer, keys = start_round(main_view["/Canvas/MainMenu/PlayButton"], "/Canvas/MainMenu/PlayButton")
+    rects = driver.rects()
+    for index in keys:
+        window.click(rects[KEYS[index]])
+    wait_for(lambda: wins() == 1, 10, f"the round won with the mouse ({answer}) was not saved: {saved_records(data)}")
+    win_in_driver(keys)
+
+    # A round won from the keyboard: the digit 1 presses the first key, Backspace takes it back, then the answer typed.
+    next_button = "/Canvas/Gameplay/WinPanel/Box/NextButton"
+    answer, keys = start_round(driver.rects()[next_button], next_button)
+    window.key("1")
+    window.key("BackSpace")
+    window.type(answer)
+    wait_for(lambda: wins() == 2, 10, f"the round typed ({answer}) was not saved: {saved_records(data)}")
+    win_in_driver(keys)
+
+    # A round lost: the countdown runs out with nothing pressed.
+    answer, _ = start_round(driver.rects()[next_button], next_button)
+    analytics = os.path.join(data, "analytics.jsonl")
+    wait_for(lambda: os.path.exists(analytics) and "Level Lost" in open(analytics, encoding="utf-8").read(), 45,
+             "the round was not lost when its countdown ran out")
+    driver.close()
+
+    # Closing the window quits the game, which saves the loss on the way out.
+    window.process.send_signal(signal.SIGTERM)
+    status = window.process.wait(timeout=30)
+    log = window.log()
+    if status != 0:
+        fail(f"the window exited with status {status}:\n{log}")
+    lost = [r for r in saved_records(data) if not r["wonLevel"]]
+    if len(lost) != 1 or wins() != 2:
+        fail(f"the saved game does not hold two wins and the loss: {saved_records(data)}")
+    if f"window: {WIDTH}x{HEIGHT} pixels" not in log:
+        fail(f"the window did not open at its size:\n{log}")
+    print(f"window_play: won with the mouse, won from the keyboard, lost to the countdown; the save holds them")
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--kalimor", required=True)
+    args = parser.parse_args()
+    missing = [tool for tool in ("Xvfb", "xdotool") if not shutil.which(tool)]
+    if missing:
+        print(f"window_play: skipped: {' and '.join(missing)} not installed (scripts/setup installs them)")
+        return 77
+    xvfb, display = start_xvfb()
+    try:
+        with tempfile.TemporaryDirectory(prefix="kalimor-window-play-") as folder:
+            play(os.path.abspath(args.kalimor), folder, display)
+    finally:
+        xvfb.terminate()
+        xvfb.wait(timeout=10)
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
