@@ -19,8 +19,9 @@ namespace engine::sdl {
 
 class FontShelf {
 public:
-    // The fonts tried after the one asked for, in order.
-    static constexpr std::string_view kFallbacks[] = {"NotoSansArabic", "NotoSans"};
+    // The fonts tried after the one asked for, in order: a second Arabic face, so Arabic text still reads when the
+    // first is broken or missing, then one for Latin letters and signs the Arabic faces lack.
+    static constexpr std::string_view kFallbacks[] = {"NotoSansArabic", "NotoNaskhArabic", "NotoSans"};
     // Sizes are held to this many pixels, so a wild size cannot ask for giant glyphs.
     static constexpr int kMaxPixels = 512;
     // Fonts kept open; past this the shelf closes them all and opens again as asked.

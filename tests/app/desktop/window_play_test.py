@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """The game played as a person plays it, in a real window on an X server of its own (Xvfb), with the mouse and the
 keyboard through xdotool: a round won with the mouse, a round won from the keyboard (a digit pressed and taken back
-with Backspace, then the answer typed in Arabic on the text-input channel), and a round lost to the countdown. The
+with Backspace, then the answer typed in Arabic on the text-input channel), and a round lost to the countdown, which
+stands still while the window is minimised. The
 saved game on disk is the proof that each round counted; the window's log and its exit status that it ran cleanly.
 
 Where the keys are and what they show comes from the headless driver played beside the window on the same seed,
@@ -199,11 +200,18 @@ def play(kalimor, folder, display):
     wait_for(lambda: wins() == 2, 10, f"the round typed ({answer}) was not saved: {saved_records(data)}")
     win_in_driver(keys)
 
-    # A round lost: the countdown runs out with nothing pressed.
+    # A round lost: the countdown runs out with nothing pressed. While the window is minimised (unmapped: there is
+    # no window manager here) for longer than the countdown, the game's time stands still.
     answer, _ = start_round(driver.rects()[next_button], next_button)
     analytics = os.path.join(data, "analytics.jsonl")
-    wait_for(lambda: os.path.exists(analytics) and "Level Lost" in open(analytics, encoding="utf-8").read(), 45,
-             "the round was not lost when its countdown ran out")
+    lost = lambda: os.path.exists(analytics) and "Level Lost" in open(analytics, encoding="utf-8").read()
+    window.xdotool("windowunmap", window.id)
+    time.sleep(35)
+    window.xdotool("windowmap", window.id)
+    time.sleep(1)
+    if lost():
+        fail("the countdown ran on while the window was minimised")
+    wait_for(lost, 45, "the round was not lost when its countdown ran out")
     driver.close()
 
     # Closing the window quits the game, which saves the loss on the way out.
@@ -217,7 +225,8 @@ def play(kalimor, folder, display):
         fail(f"the saved game does not hold two wins and the loss: {saved_records(data)}")
     if f"window: {WIDTH}x{HEIGHT} pixels" not in log:
         fail(f"the window did not open at its size:\n{log}")
-    print(f"window_play: won with the mouse, won from the keyboard, lost to the countdown; the save holds them")
+    print("window_play: won with the mouse, won from the keyboard, lost to the countdown (stopped while minimised); "
+          "the save holds them")
 
 
 def main():

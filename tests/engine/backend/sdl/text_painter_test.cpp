@@ -164,6 +164,19 @@ TEST_F(TextPainterTest, AMissingOrBrokenFontIsReportedOnceAndTheFallbacksDraw) {
     EXPECT_THAT(lines[0], HasSubstr("cannot be opened"));
 }
 
+TEST_F(TextPainterTest, WhenTheGamesOwnArabicFontIsBrokenAnotherArabicFontDrawsIt) {
+    // The game's own NotoSansArabic hides the system's; broken, its text must still be Arabic, not empty boxes.
+    const SurfacePtr naskh = painter->Paint("المستوى", "NotoNaskhArabic", kSize, 0, LineAlign::Center);
+    std::ofstream(folder / "fonts" / "NotoSansArabic-Regular.ttf") << "not a font either";
+    lines.clear();
+    Make();
+    const SurfacePtr fallen = painter->Paint("المستوى", "NotoSansArabic", kSize, 0, LineAlign::Center);
+    ASSERT_TRUE(naskh && fallen);
+    EXPECT_TRUE(SamePixels(*fallen, *naskh));
+    ASSERT_EQ(lines.size(), 1u) << testing::PrintToString(lines);
+    EXPECT_THAT(lines[0], HasSubstr("NotoSansArabic"));
+}
+
 TEST_F(TextPainterTest, IllFormedTextDrawsWhatCanBeRead) {
     const SurfacePtr block = painter->Paint("قط\xff\xfe", "NotoSansArabic", kSize, 0, LineAlign::Center);
     ASSERT_TRUE(block);
