@@ -16,6 +16,14 @@ engine::PreferenceStore& RequiredStore(engine::PreferenceStore* store) {
     return *store;
 }
 
+// The service given, or a double of the service's kind made into `own` when none was.
+template <class Service, class Double>
+Service* GivenOrOwn(Service* given, std::unique_ptr<Double>& own) {
+    if (given) return given;
+    own = std::make_unique<Double>();
+    return own.get();
+}
+
 engine::Vec2 Pixels(ScreenSize screen) { return {static_cast<float>(screen.width), static_cast<float>(screen.height)}; }
 
 }  // namespace
@@ -27,18 +35,18 @@ GameServices::GameServices(GameServicesSetup setup)
       pointer_(setup.host ? &setup.host->pointer() : nullptr),
       input_(setup.host ? &setup.host->input() : &ownInput_),
       ownDisplay_(setup.host ? nullptr : std::make_unique<engine::Screen>(Pixels(setup.screen))),
-      display_(setup.host ? &setup.host->screen() : ownDisplay_.get()) {
-    if (!setup.analytics) ownAnalytics_ = std::make_unique<services::ScriptedAnalytics>();
-    if (!setup.leaderboard) ownLeaderboard_ = std::make_unique<services::ScriptedLeaderboard>();
-    analytics_ = setup.analytics ? setup.analytics : ownAnalytics_.get();
-    leaderboard_ = setup.leaderboard ? setup.leaderboard : ownLeaderboard_.get();
-    if (!setup.remoteDatabase) ownDatabase_ = std::make_unique<services::ScriptedDatabase>();
-    if (!setup.fileStorage) ownStorage_ = std::make_unique<services::ScriptedStorage>();
-    if (!setup.webFetch) ownWebFetch_ = std::make_unique<services::ScriptedWebFetch>();
-    remoteDatabase_ = setup.remoteDatabase ? setup.remoteDatabase : ownDatabase_.get();
-    fileStorage_ = setup.fileStorage ? setup.fileStorage : ownStorage_.get();
-    webFetch_ = setup.webFetch ? setup.webFetch : ownWebFetch_.get();
+      display_(setup.host ? &setup.host->screen() : ownDisplay_.get()),
+      storeSettings_(std::move(setup.storeSettings)) {
+    analytics_ = GivenOrOwn(setup.analytics, ownAnalytics_);
+    leaderboard_ = GivenOrOwn(setup.leaderboard, ownLeaderboard_);
+    remoteDatabase_ = GivenOrOwn(setup.remoteDatabase, ownDatabase_);
+    fileStorage_ = GivenOrOwn(setup.fileStorage, ownStorage_);
+    webFetch_ = GivenOrOwn(setup.webFetch, ownWebFetch_);
     remoteLimits_ = setup.remoteLimits;
+    purchasing_ = GivenOrOwn(setup.purchasing, ownPurchasing_);
+    advertising_ = GivenOrOwn(setup.advertising, ownAdvertising_);
+    share_ = GivenOrOwn(setup.share, ownShare_);
+    addresses_ = GivenOrOwn(setup.addresses, ownAddresses_);
 }
 
 GameServices& GameServices::Install(engine::Engine& engine, GameServicesSetup setup) {

@@ -2,7 +2,8 @@
 // What the application hands the game's components: the preference store, the packaged resources (pictures, fonts,
 // sounds), the catalogue that replaces the authored levels, the engine's host (the UI pointer dispatcher, the key and
 // pointer state and the screen) and the platform services (analytics, leaderboard, remote database, file storage,
-// web fetch). The app installs it once per
+// web fetch, purchasing, adverts, share sheet, address opener) with the store's and the adverts' settings. The app
+// installs it once per
 // engine, on an object kept across scene loads, before the first scene loads:
 //
 //   GameServicesSetup setup{.store = &store, .resources = &assets, .host = &host, .analytics = &analytics, ...};
@@ -33,6 +34,10 @@
 #include "services/analytics/ScriptedAnalytics.h"
 #include "services/leaderboard/Leaderboard.h"
 #include "services/leaderboard/ScriptedLeaderboard.h"
+#include "services/StoreSettings.h"
+#include "services/address/ScriptedAddressOpener.h"
+#include "services/advertising/ScriptedAdvertising.h"
+#include "services/purchasing/ScriptedPurchasing.h"
 #include "services/remote/FileStorage.h"
 #include "services/remote/RemoteDatabase.h"
 #include "services/remote/RemoteLimits.h"
@@ -40,6 +45,7 @@
 #include "services/remote/ScriptedStorage.h"
 #include "services/remote/ScriptedWebFetch.h"
 #include "services/remote/WebFetch.h"
+#include "services/share/ScriptedShareSheet.h"
 
 namespace engine {
 class Engine;
@@ -72,6 +78,11 @@ struct GameServicesSetup {
     services::FileStorage* fileStorage = nullptr;
     services::WebFetch* webFetch = nullptr;
     services::RemoteLimits remoteLimits;  // the settings' wait bound
+    services::Purchasing* purchasing = nullptr;
+    services::Advertising* advertising = nullptr;
+    services::ShareSheet* share = nullptr;
+    services::AddressOpener* addresses = nullptr;
+    services::StoreSettings storeSettings;  // advert identifiers, the store page
 };
 
 class GameServices : public engine::Component {
@@ -111,6 +122,16 @@ public:
     services::ScriptedStorage* storageDouble() const { return ownStorage_.get(); }
     services::ScriptedWebFetch* webFetchDouble() const { return ownWebFetch_.get(); }
 
+    services::Purchasing& purchasing() const { return *purchasing_; }
+    services::Advertising& advertising() const { return *advertising_; }
+    services::ShareSheet& share() const { return *share_; }
+    services::AddressOpener& addresses() const { return *addresses_; }
+    const services::StoreSettings& storeSettings() const { return storeSettings_; }
+    services::ScriptedPurchasing* purchasingDouble() const { return ownPurchasing_.get(); }
+    services::ScriptedAdvertising* advertisingDouble() const { return ownAdvertising_.get(); }
+    services::ScriptedShareSheet* shareDouble() const { return ownShare_.get(); }
+    services::ScriptedAddressOpener* addressesDouble() const { return ownAddresses_.get(); }
+
     // The app's side: the display changed (resizes the display, which raises its event), or a session-wide catalogue
     // was given.
     void SetScreen(ScreenSize screen);
@@ -145,6 +166,15 @@ private:
     services::FileStorage* fileStorage_;
     services::WebFetch* webFetch_;
     services::RemoteLimits remoteLimits_;
+    std::unique_ptr<services::ScriptedPurchasing> ownPurchasing_;
+    std::unique_ptr<services::ScriptedAdvertising> ownAdvertising_;
+    std::unique_ptr<services::ScriptedShareSheet> ownShare_;
+    std::unique_ptr<services::ScriptedAddressOpener> ownAddresses_;
+    services::Purchasing* purchasing_;
+    services::Advertising* advertising_;
+    services::ShareSheet* share_;
+    services::AddressOpener* addresses_;
+    services::StoreSettings storeSettings_;
 };
 
 }  // namespace game

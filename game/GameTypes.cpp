@@ -13,6 +13,7 @@
 #include "game/puzzle/PuzzleTypes.h"
 #include "game/save/SaveData.h"
 #include "game/save/SaveDataManager.h"
+#include "game/store/StoreTypes.h"
 #include "game/ui/UiTypes.h"
 
 namespace game {
@@ -51,6 +52,7 @@ void RegisterGameTypes(engine::Registry& registry) {
     RegisterOnlineTypes(registry);
     RegisterPuzzleTypes(registry);
     RegisterUiTypes(registry);
+    RegisterStoreTypes(registry);
 }
 
 }  // namespace game

@@ -4,14 +4,22 @@
 #include "services/analytics/ScriptedAnalytics.h"
 #include "services/leaderboard/ScriptedLeaderboard.h"
 #include "services/leaderboard/StoreLeaderboard.h"
+#include "services/address/ScriptedAddressOpener.h"
+#include "services/address/SystemAddressOpener.h"
+#include "services/advertising/HouseAdverts.h"
+#include "services/advertising/ScriptedAdvertising.h"
 #include "services/network/DesktopNetworkStatus.h"
 #include "services/network/ScriptedNetworkStatus.h"
+#include "services/purchasing/DesktopPurchasing.h"
+#include "services/purchasing/ScriptedPurchasing.h"
 #include "services/remote/DesktopWebFetch.h"
 #include "services/remote/RestDatabase.h"
 #include "services/remote/RestStorage.h"
 #include "services/remote/ScriptedDatabase.h"
 #include "services/remote/ScriptedStorage.h"
 #include "services/remote/ScriptedWebFetch.h"
+#include "services/share/ClipboardShareSheet.h"
+#include "services/share/ScriptedShareSheet.h"
 
 namespace services {
 
@@ -42,8 +50,13 @@ RemoteServices MakeRemote(const RemoteSettings& remote, bool localOnly) {
 
 }  // namespace
 
+void PlatformServices::ReadStoreSettings(const ServiceSettings* settings) {
+    if (settings) storeSettings_ = StoreSettings::Read(settings->document, ServiceSettings::kFileName, &storeNotes_);
+}
+
 std::unique_ptr<PlatformServices> PlatformServices::Scripted(const ServiceSettings* settings) {
     std::unique_ptr<PlatformServices> services(new PlatformServices());
+    services->ReadStoreSettings(settings);
     auto analytics = std::make_unique<ScriptedAnalytics>();
     auto leaderboard = std::make_unique<ScriptedLeaderboard>();
     auto probe = std::make_unique<ScriptedNetworkStatus>(settings ? settings->network : engine::NetworkStatusSettings{});
@@ -51,13 +64,23 @@ std::unique_ptr<PlatformServices> PlatformServices::Scripted(const ServiceSettin
     auto database = std::make_unique<ScriptedDatabase>(std::move(embedded.database));
     auto storage = std::make_unique<ScriptedStorage>(std::move(embedded.storage));
     auto fetch = std::make_unique<ScriptedWebFetch>(std::move(embedded.fetch));
-    services->doubles_ = {analytics.get(), leaderboard.get(), probe.get(), database.get(), storage.get(), fetch.get()};
+    auto purchasing = std::make_unique<ScriptedPurchasing>();
+    auto advertising = std::make_unique<ScriptedAdvertising>();
+    auto share = std::make_unique<ScriptedShareSheet>();
+    auto addresses = std::make_unique<ScriptedAddressOpener>();
+    services->doubles_ = {analytics.get(),  leaderboard.get(), probe.get(), database.get(),
+                          storage.get(),    fetch.get(),       purchasing.get(), advertising.get(),
+                          share.get(),      addresses.get()};
     services->analytics_ = std::move(analytics);
     services->leaderboard_ = std::move(leaderboard);
     services->networkStatus_ = std::move(probe);
     services->remoteDatabase_ = std::move(database);
     services->fileStorage_ = std::move(storage);
     services->webFetch_ = std::move(fetch);
+    services->purchasing_ = std::move(purchasing);
+    services->advertising_ = std::move(advertising);
+    services->share_ = std::move(share);
+    services->addresses_ = std::move(addresses);
     return services;
 }
 
@@ -75,7 +98,19 @@ std::unique_ptr<PlatformServices> PlatformServices::Desktop(const ServiceSetting
     services->remoteDatabase_ = std::move(remote.database);
     services->fileStorage_ = std::move(remote.storage);
     services->webFetch_ = std::move(remote.fetch);
+    services->ReadStoreSettings(&settings);
+    services->purchasing_ = std::make_unique<DesktopPurchasing>(services->storeSettings_.sandbox, store, onError);
+    services->advertising_ = std::make_unique<HouseAdverts>();
+    services->addresses_ = std::make_unique<SystemAddressOpener>(onError);
+    auto share = std::make_unique<ClipboardShareSheet>(onError);
+    services->clipboardShare_ = share.get();
+    services->share_ = std::move(share);
     return services;
+}
+
+void PlatformServices::SetClipboard(engine::Clipboard* clipboard, ErrorSink notice) {
+    // The doubles' share sheet only records.
+    if (clipboardShare_) clipboardShare_->Attach(clipboard, std::move(notice));
 }
 
 ScriptedService* PlatformServices::Double(std::string_view name) const {

@@ -1,8 +1,9 @@
 #pragma once
 // The platform services of one running game, owned together: the desktop implementations for a player, or the
 // scriptable doubles for the headless driver and tests. The game reaches them through game::GameServices; the driver
-// reaches the doubles by their script names ("analytics", "leaderboard", "probe"). The network status is the tools'
-// (CorvelTools::NetworkManager), which the runtime installs in the engine.
+// reaches the doubles by their script names ("analytics", "leaderboard", "probe", "db", "storage", "http", "iap",
+// "ads", "share", "url"). The network status is the tools' (CorvelTools::NetworkManager), which the runtime installs
+// in the engine.
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -13,6 +14,9 @@
 #include "services/ScriptedService.h"
 #include "services/ServiceSettings.h"
 #include "services/analytics/Analytics.h"
+#include "services/StoreSettings.h"
+#include "services/address/AddressOpener.h"
+#include "services/advertising/Advertising.h"
 #include "services/leaderboard/Leaderboard.h"
 #include "services/remote/FileStorage.h"
 #include "services/remote/RemoteDatabase.h"
@@ -21,8 +25,11 @@
 namespace engine {
 class NetworkStatusService;
 }
+#include "services/purchasing/Purchasing.h"
+#include "services/share/ShareSheet.h"
 
 namespace engine {
+class Clipboard;
 class PreferenceStore;
 }
 
@@ -40,6 +47,9 @@ public:
     static std::unique_ptr<PlatformServices> Desktop(const ServiceSettings& settings,
                                                      const std::filesystem::path& dataDir,
                                                      engine::PreferenceStore& store, ErrorSink onError);
+    // The desktop's share sheet copies to this clipboard (null: none; it must outlive its use) and tells the player
+    // through `notice`. The doubles ignore it.
+    void SetClipboard(engine::Clipboard* clipboard, ErrorSink notice);
 
     ~PlatformServices();
     PlatformServices(const PlatformServices&) = delete;
@@ -51,6 +61,13 @@ public:
     RemoteDatabase& remoteDatabase() const { return *remoteDatabase_; }
     FileStorage& fileStorage() const { return *fileStorage_; }
     WebFetch& webFetch() const { return *webFetch_; }
+    Purchasing& purchasing() const { return *purchasing_; }
+    Advertising& advertising() const { return *advertising_; }
+    ShareSheet& share() const { return *share_; }
+    AddressOpener& addresses() const { return *addresses_; }
+    // The store's and the adverts' values, and what was wrong with them (one line each, for the log).
+    const StoreSettings& storeSettings() const { return storeSettings_; }
+    const std::vector<std::string>& storeNotes() const { return storeNotes_; }
 
     // The double a script names, null when there is none by that name (or these are the desktop services).
     ScriptedService* Double(std::string_view name) const;
@@ -59,6 +76,7 @@ public:
 
 private:
     PlatformServices() = default;
+    void ReadStoreSettings(const ServiceSettings* settings);
 
     std::unique_ptr<Analytics> analytics_;
     std::unique_ptr<Leaderboard> leaderboard_;
@@ -66,6 +84,13 @@ private:
     std::unique_ptr<RemoteDatabase> remoteDatabase_;
     std::unique_ptr<FileStorage> fileStorage_;
     std::unique_ptr<WebFetch> webFetch_;
+    std::unique_ptr<Purchasing> purchasing_;
+    std::unique_ptr<Advertising> advertising_;
+    std::unique_ptr<ShareSheet> share_;
+    std::unique_ptr<AddressOpener> addresses_;
+    StoreSettings storeSettings_;
+    std::vector<std::string> storeNotes_;
+    class ClipboardShareSheet* clipboardShare_ = nullptr;  // the desktop's share sheet, for its clipboard
     std::vector<ScriptedService*> doubles_;  // views of the services above when they are doubles
 };
 

@@ -36,6 +36,19 @@ std::vector<nlohmann::json> ScriptedService::calls() const {
     return calls_;
 }
 
+bool ScriptedService::CheckActionFields(const nlohmann::json& command, std::string_view action,
+                                        std::initializer_list<engine::JsonField> own, std::string* error) const {
+    std::vector<engine::JsonField> fields = {{.name = "do"}, {.name = "name"}, {.name = "action"}};
+    fields.insert(fields.end(), own);
+    const std::string problem = engine::CheckJsonFields(command, fields);
+    return problem.empty() || Refuse(action, problem, error);
+}
+
+bool ScriptedService::Refuse(std::string_view action, std::string_view why, std::string* error) const {
+    if (error) *error = std::string(serviceName()) + " " + std::string(action) + ": " + std::string(why);
+    return false;
+}
+
 std::vector<nlohmann::json> ScriptedService::TakeCalls() {
     std::lock_guard lock(callsMutex_);
     std::vector<nlohmann::json> out;

@@ -9,12 +9,15 @@
 // pending requests) add them through Act(). Calls may be recorded from any thread (the probe's double hears its
 // probe thread); the actions run on the driver's thread.
 #include <cstddef>
+#include <initializer_list>
 #include <mutex>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include <nlohmann/json.hpp>
+
+#include "engine/json/JsonFields.h"
 
 namespace services {
 
@@ -46,6 +49,13 @@ protected:
     // Runs before "calls" hands the calls over: a double whose calls come from another thread lets that thread reach
     // its next call first, so what a script reads does not depend on thread timing.
     virtual void Settle() {}
+
+    // Checks an action's command against its own fields (the "do", "name" and "action" every command carries are
+    // allowed too); false with "<service> <action>: <problem>" in *error when it does not fit.
+    bool CheckActionFields(const nlohmann::json& command, std::string_view action,
+                           std::initializer_list<engine::JsonField> own, std::string* error) const;
+    // The same wording for a refusal of the double's own: "<service> <action>: <why>", always false.
+    bool Refuse(std::string_view action, std::string_view why, std::string* error) const;
 
     // The actions of this double besides "calls", for messages.
     virtual std::vector<std::string_view> actions() const { return {}; }

@@ -14,9 +14,11 @@
 #include "engine/backend/sdl/DataFolder.h"
 #include "engine/backend/sdl/FramePacer.h"
 #include "engine/backend/sdl/MixerOutput.h"
+#include "engine/backend/sdl/SdlClipboard.h"
 #include "engine/backend/sdl/SdlInput.h"
 #include "engine/backend/sdl/SdlRenderer.h"
 #include "engine/backend/sdl/SdlWindow.h"
+#include "game/store/ShareNotice.h"
 
 namespace app {
 
@@ -181,6 +183,12 @@ int RunWindow(const Options& options, std::ostream& err, const MainHooks& hooks)
 
     engine::sdl::SdlRenderer renderer(window->renderer(), runtime->resources(), report);
     runtime->host().SetRenderer(&renderer);
+    // Sharing copies to the clipboard, and the game's note says so.
+    engine::sdl::SdlClipboard clipboard;
+    runtime->services().SetClipboard(&clipboard, [&engine = runtime->engine()](std::string title) {
+        engine.log().Info("share: \"" + title + "\" is on the clipboard, ready to paste");
+        game::ShareNotice::Tell(engine);
+    });
     BootRequest boot;
     boot.scene = 0;  // the splash, which opens the game scene by itself
     const engine::Vec2 pixels = window->PixelSize();
@@ -191,6 +199,7 @@ int RunWindow(const Options& options, std::ostream& err, const MainHooks& hooks)
         return kFault;
     }
     Desktop(*runtime, *window, input, time, renderer, options.quitAfterFrames, started).Run();
+    runtime->services().SetClipboard(nullptr, nullptr);
     runtime->host().SetRenderer(nullptr);
     live = nullptr;
     return kDone;

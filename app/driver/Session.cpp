@@ -531,11 +531,6 @@ Session::Reply Session::Service(CommandFields& f) {
         if (doubles.empty()) return Error("service: this session runs the desktop services, which take no script");
         std::string names;
         for (std::string_view n : doubles) names += (names.empty() ? "" : ", ") + std::string(n);
-        // The services the game will have, whose doubles come with them.
-        static constexpr std::string_view kLater[] = {"iap", "ads", "db", "storage", "http", "share", "url"};
-        for (std::string_view later : kLater)
-            if (later == name)
-                return Error("service: the " + name + " service does not exist yet (services: " + names + ")");
         return Error("service: unknown service \"" + name + "\" (services: " + names + ")");
     }
     Reply reply;

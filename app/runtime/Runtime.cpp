@@ -136,6 +136,7 @@ std::unique_ptr<Runtime> Runtime::Create(RuntimeSettings settings, std::string* 
         r.services_ = services::PlatformServices::Desktop(*r.serviceSettings_, r.settings_.dataDir, *r.store_,
                                                           [raw = &r](std::string line) { raw->ReportError(line); });
     for (const std::string& line : r.serviceSettings_->notes) engine.log().Error(line);
+    for (const std::string& line : r.services_->storeNotes()) engine.log().Error(line);
     // The tools' network status reaches the network (or, headless, the probe double) through the engine.
     engine::InstallNetworkStatus(engine, &r.services_->networkStatus());
 
@@ -156,6 +157,11 @@ std::unique_ptr<Runtime> Runtime::Create(RuntimeSettings settings, std::string* 
     setup.fileStorage = &r.services_->fileStorage();
     setup.webFetch = &r.services_->webFetch();
     setup.remoteLimits = r.serviceSettings_->remote.limits;
+    setup.purchasing = &r.services_->purchasing();
+    setup.advertising = &r.services_->advertising();
+    setup.share = &r.services_->share();
+    setup.addresses = &r.services_->addresses();
+    setup.storeSettings = r.services_->storeSettings();
     r.gameServices_ = game::GameServices::Install(engine, std::move(setup)).handleAs<game::GameServices>();
 
     if (r.settings_.extend) r.settings_.extend(r);

@@ -161,7 +161,7 @@ void LevelController::WinLevel() {
         ui->SetCoinsAddedValue(kWinCoins);
     }
     EndRound();
-    if (engine::Button* offer = x3Coins.Get()) offer->interactable = AdvertisementManager::IsVideoReady();
+    if (engine::Button* offer = x3Coins.Get()) offer->interactable = AdvertisementManager::IsVideoReady(engine());
     OnLevelWin.Raise();
 }
 

@@ -1,10 +1,27 @@
 #include "game/store/SpecialOfferManager.h"
 
 #include "engine/core/Engine.h"
+#include "game/store/ItemPurchaserManager.h"
+#include "game/store/PriceText.h"
 
 namespace game {
 
-void SpecialOfferManager::OnCreated() { PublishInstance(); }
+void SpecialOfferManager::OnCreated() {
+    PublishInstance();
+    // Drawn from a copy of the engine's generator: the offer follows the session's seed, while the draws of the
+    // rounds (the puzzle, the keyboard) stay the same as in a scene without the offer, so recorded sessions replay.
+    engine::Random draw = engine().random();
+    chosenOffer = draw.Range(0, static_cast<int>(ids.size()));
+    const size_t chosen = static_cast<size_t>(chosenOffer);
+    if (engine::Text* text = amount.Get()) text->text = std::to_string(values[chosen]);
+    if (engine::Text* text = cost.Get()) text->text = PriceText(costs[chosen]);
+    if (engine::Button* buy = buyButton.Get())
+        buyListener_ = buy->clicked.Add([self = handleAs<SpecialOfferManager>(), id = ids[chosen]] {
+            if (SpecialOfferManager* offer = self.Get())
+                if (ItemPurchaserManager* purchaser = ItemPurchaserManager::Instance(offer->engine()))
+                    purchaser->BuyProductID(id);
+        });
+}
 
 void SpecialOfferManager::OnDestroyed() { RetractInstance(); }
 

@@ -28,7 +28,9 @@ WIDTH, HEIGHT = 540, 960
 # Enough rounds already played that no tutorial covers the board and the countdown is its shortest (30 s).
 PLAYED_INDICES = set(range(150, 231))
 PLAYED = [{"levelIndex": i, "wonLevel": True} for i in sorted(PLAYED_INDICES)]
-SAVE = json.dumps({"coins": 300, "levelSaveDatas": PLAYED})
+# A player who bought something sees no adverts: the window's house adverts (an interstitial card after every second
+# round) have no counterpart in the driver's advertising double, so the two sessions would part.
+SAVE = json.dumps({"coins": 300, "levelSaveDatas": PLAYED, "noAds": True})
 KEYS = [f"/Canvas/Gameplay/Keyboard/Key{i}/Button" for i in range(10)]
 
 

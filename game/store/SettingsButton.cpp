@@ -1,0 +1,79 @@
+#include "game/store/SettingsButton.h"
+
+#include "engine/core/Engine.h"
+#include "game/GameServices.h"
+#include "game/save/Coins.h"
+#include "game/save/SaveDataManager.h"
+#include "game/store/AdvertisementManager.h"
+#include "game/store/ItemPurchaserManager.h"
+#include "game/ui/UIManager.h"
+
+namespace game {
+
+namespace {
+
+// Adds the coins, saves (a grant is never only in memory) and shows them.
+void PayCoins(engine::Engine& engine, int32_t coins) {
+    SaveDataManager* saves = SaveDataManager::Instance(engine);
+    if (!saves) return;
+    ChangeCoins(saves->SaveData(), coins);
+    saves->SaveNow();
+    if (UIManager* ui = UIManager::Instance(engine)) {
+        ui->UpdateUI();
+        ui->ShowGainedCoinsPanel(coins);
+    }
+}
+
+}  // namespace
+
+void SettingsButton::OnCreated() {
+    if (const GameServices* services = GameServices::Of(engine())) androidStoreURL = services->storeSettings().pageAddress;
+}
+
+void SettingsButton::OpenUrl(std::string url) {
+    if (url.empty()) {
+        engine().log().Error("SettingsButton on " + object().path() + ": no address to open");
+        return;
+    }
+    if (GameServices* services = GameServices::Of(engine())) services->addresses().Open(url);
+}
+
+void SettingsButton::OpenUrlWithReward(std::string url) {
+    rewardOnFocus = true;
+    OpenUrl(std::move(url));
+}
+
+void SettingsButton::ShareGame() {
+    rewardOnFocus = true;
+    if (GameServices* services = GameServices::Of(engine()))
+        services->share().Share({.subject = kShareSubject, .text = kShareText, .title = kShareTitle});
+}
+
+void SettingsButton::RateGame() {
+    rewardOnFocus = true;
+    OpenUrl(androidStoreURL);
+}
+
+void SettingsButton::RestorePurchases() {
+    if (ItemPurchaserManager* purchaser = ItemPurchaserManager::Instance(engine())) purchaser->RestorePurchases();
+}
+
+void SettingsButton::WatchVideoGet200() {
+    AdvertisementManager::ShowVideo(engine(), [self = handleAs<SettingsButton>()](bool rewarded) {
+        if (SettingsButton* button = self.Get(); button && rewarded) PayCoins(button->engine(), kVideoReward);
+    });
+}
+
+void SettingsButton::OnFocusChanged(bool focused) {
+    if (!focused || !rewardOnFocus || !IsActiveAndEnabled()) return;
+    rewardOnFocus = false;
+    GameServices* services = GameServices::Of(engine());
+    if (!services || buttonKey.empty()) return;
+    engine::PreferenceStore& store = services->store();
+    if (store.GetInt(buttonKey, 0) != 0) return;
+    store.SetInt(buttonKey, 1);
+    // The key and the coins are saved together, so the reward is neither lost nor paid twice.
+    PayCoins(engine(), kOnceReward);
+}
+
+}  // namespace game

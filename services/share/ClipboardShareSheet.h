@@ -1,0 +1,35 @@
+#pragma once
+// The desktop's share sheet: a desktop has no share dialog, so the subject and the text go on the clipboard, ready to
+// paste into a message, and the player is told so through `notice` (the game shows it). Without a clipboard (or when
+// it refuses) that is one line to the error sink.
+#include <functional>
+#include <string>
+
+#include "engine/backend/Clipboard.h"
+#include "services/share/ShareSheet.h"
+
+namespace services {
+
+class ClipboardShareSheet final : public ShareSheet {
+public:
+    using Sink = std::function<void(std::string)>;
+    explicit ClipboardShareSheet(Sink onError) : onError_(std::move(onError)) {}
+
+    // The front end's clipboard (which must outlive this, or be detached with null) and where the notice goes.
+    void Attach(engine::Clipboard* clipboard, Sink notice) {
+        clipboard_ = clipboard;
+        notice_ = std::move(notice);
+    }
+
+    void Share(const ShareRequest& request) override;
+
+    // What goes on the clipboard: the subject, then the text on the next line.
+    static std::string ClipboardText(const ShareRequest& request);
+
+private:
+    engine::Clipboard* clipboard_ = nullptr;
+    Sink notice_;
+    Sink onError_;
+};
+
+}  // namespace services
