@@ -8,10 +8,8 @@ namespace game {
 
 void SpecialOfferManager::OnCreated() {
     PublishInstance();
-    // Drawn from a copy of the engine's generator: the offer follows the session's seed, while the draws of the
-    // rounds (the puzzle, the keyboard) stay the same as in a scene without the offer, so recorded sessions replay.
-    engine::Random draw = engine().random();
-    chosenOffer = draw.Range(0, static_cast<int>(ids.size()));
+    // One draw from the shared generator: it advances the session's sequence, so the rounds that follow draw after it.
+    chosenOffer = engine().random().Range(0, static_cast<int>(ids.size()));
     const size_t chosen = static_cast<size_t>(chosenOffer);
     if (engine::Text* text = amount.Get()) text->text = std::to_string(values[chosen]);
     if (engine::Text* text = cost.Get()) text->text = PriceText(costs[chosen]);
