@@ -2,12 +2,15 @@
 // settings, the game's view of the screen, the seed and the scene list.
 #include <filesystem>
 #include <fstream>
+#include <set>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
 #include "app/runtime/Runtime.h"
+#include "engine/random/Random.h"
+#include "game/store/SpecialOfferManager.h"
 #include "tests/support/GameRuntime.h"
 
 namespace app {
@@ -123,6 +126,30 @@ TEST(Runtime, TheSeedMakesTheSharedRandomGeneratorReplay) {
     };
     EXPECT_EQ(draws(7), draws(7));
     EXPECT_NE(draws(7), draws(8));
+}
+
+// The special offer is drawn from the shared generator as the game scene is created, before anything else draws: the
+// seed's first draw picks it, so two boots on one seed agree, and the draws that follow (the rounds') come after it.
+TEST(Runtime, TheGameScenesOfferIsTheSeedsFirstDrawAndTheSharedGeneratorMovesOnPastIt) {
+    const int offers = static_cast<int>(game::SpecialOfferManager::ids.size());
+    std::set<int> chosen;
+    for (const uint64_t seed : {1u, 2u, 3u}) {
+        engine::Random reference{seed};
+        const int offer = reference.Range(0, offers);
+        const int next = reference.Range(0, 1000);
+        chosen.insert(offer);
+        for (int boot = 0; boot < 2; ++boot) {
+            RuntimeSettings settings = ::test::GameRuntime::Settings();
+            settings.seed = seed;
+            ::test::GameRuntime game{settings};
+            game.Boot();
+            const game::SpecialOfferManager* manager = game::SpecialOfferManager::Instance(game.engine());
+            ASSERT_NE(manager, nullptr);
+            EXPECT_EQ(manager->chosenOffer, offer) << "seed " << seed << ", boot " << boot;
+            EXPECT_EQ(game.engine().random().Range(0, 1000), next) << "seed " << seed << ", boot " << boot;
+        }
+    }
+    EXPECT_GT(chosen.size(), 1u) << "the seeds should choose more than one offer";
 }
 
 TEST(Runtime, SceneFoldersReplaceScenesByNameAndAddTheirOthersInNameOrder) {
