@@ -19,7 +19,10 @@ constexpr int kBufferFrames = 1024;
 
 MixerOutput::MixerOutput(Report report) : report_(std::move(report)) {
     try {
-        opener_ = std::thread(Open, std::ref(opened_));
+        opener_ = std::thread([this] {
+            Open(opened_);
+            SDL_TLSCleanup();  // SDL keeps its error text per thread, and frees it only in threads it made itself
+        });
     } catch (const std::system_error&) {
         Open(opened_);  // no thread to be had: opened here, the slow way
     }
