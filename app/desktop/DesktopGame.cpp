@@ -36,13 +36,14 @@ constexpr float kSliver = 64;
 class Desktop {
 public:
     Desktop(Runtime& runtime, engine::sdl::SdlWindow& window, engine::sdl::SdlInput& input,
-            engine::SteadyTimeSource& time, engine::sdl::SdlRenderer& renderer, int64_t quitAfterFrames,
-            std::chrono::steady_clock::time_point started)
+            engine::SteadyTimeSource& time, engine::sdl::SdlRenderer& renderer, engine::sdl::MixerOutput& audio,
+            int64_t quitAfterFrames, std::chrono::steady_clock::time_point started)
         : runtime_(runtime),
           window_(window),
           input_(input),
           time_(time),
           renderer_(renderer),
+          audio_(audio),
           quitAfterFrames_(quitAfterFrames),
           started_(started) {}
 
@@ -71,6 +72,9 @@ public:
                 const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
                     std::chrono::steady_clock::now() - started_);
                 engine.log().Info("window: first frame drawn " + std::to_string(ms.count()) + " ms after start");
+                // The device has been opening beside the start-up; whatever it met is said now, not at the first
+                // sound.
+                audio_.FinishOpening();
             }
             if (quitAfterFrames_ > 0 && engine.clock().frameCount >= quitAfterFrames_) engine.RequestQuit();
             if (Quitting()) break;
@@ -107,6 +111,7 @@ private:
     engine::sdl::SdlInput& input_;
     engine::SteadyTimeSource& time_;
     engine::sdl::SdlRenderer& renderer_;
+    engine::sdl::MixerOutput& audio_;
     int64_t quitAfterFrames_;
     std::chrono::steady_clock::time_point started_;
     engine::sdl::FramePacer pacer_;
@@ -158,6 +163,7 @@ int RunWindow(const Options& options, std::ostream& err, const MainHooks& hooks)
         err << "kalimor: " << error << "; `kalimor --headless` plays a scripted session without one\n";
         return kBadArguments;
     }
+    // Opens the audio device on its own thread while the game starts.
     auto audio = std::make_shared<engine::sdl::MixerOutput>(report);
     engine::sdl::SdlInput input(*window);
     engine::SteadyTimeSource time;
@@ -198,7 +204,7 @@ int RunWindow(const Options& options, std::ostream& err, const MainHooks& hooks)
         runtime->host().SetRenderer(nullptr);
         return kFault;
     }
-    Desktop(*runtime, *window, input, time, renderer, options.quitAfterFrames, started).Run();
+    Desktop(*runtime, *window, input, time, renderer, *audio, options.quitAfterFrames, started).Run();
     runtime->services().SetClipboard(nullptr, nullptr);
     runtime->host().SetRenderer(nullptr);
     live = nullptr;

@@ -180,7 +180,8 @@ void Runtime::InstallSpeakers() {
     engine::SceneObject& object = engine_->CreateObject("Speakers");
     object.KeepAcrossSceneLoads();
     object.AddComponent<engine::Speakers>().SetOutput(backend_.audio);
-    resources_->clipLibrary().DecodeWith(*backend_.audio);
+    // Clips are decoded by the output the first time they play, not here: decoding them all would hold up the first
+    // frame for sounds that may play much later.
     for (const std::string& line : resources_->clips().problems()) engine_->log().Error(line);
 }
 

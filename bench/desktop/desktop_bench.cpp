@@ -1,6 +1,8 @@
 // The desktop game against the minimal SDL2 program (minimal_sdl_round), measured in one run, each printed with its
 // target:
-//   - start-up to the first drawn frame, with SDL's dummy video driver (median of --runs runs);
+//   - start-up to the first drawn frame, with SDL's dummy video driver (median of --runs runs), once as this machine
+//     is (often no sound device: the audio opening fails fast) and once with SDL's dummy audio driver, which opens
+//     as a sound card does, so the game's sound start-up is measured as a player with speakers meets it;
 //   - the peak resident memory of that run;
 //   - CPU while the game sits on its main view for --idle-seconds under a real X server (DISPLAY; scripts/bench
 //     starts Xvfb), against the minimal program waiting on events as long. SDL's dummy driver polls, so idle is
@@ -42,9 +44,10 @@ struct StartUp {
     long peakKb = 0;
 };
 
-std::optional<StartUp> MeasureStartUp(const std::string& program, const std::vector<std::string>& args) {
+std::optional<StartUp> MeasureStartUp(const std::string& program, const std::vector<std::string>& args,
+                                      const std::vector<std::string>& env) {
     const Clock::time_point start = Clock::now();
-    std::optional<ChildProcess> child = Start(program, args, {"SDL_VIDEODRIVER=dummy"});
+    std::optional<ChildProcess> child = Start(program, args, env);
     if (!child) return std::nullopt;
     const bool drew = child->WaitForText(kFirstFrame, kPatience);
     const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
@@ -119,25 +122,40 @@ int main(int argc, char** argv) {
     const std::string data = folder->path().string();
     const std::vector<std::string> size = {"--size", "1080x1920"};
 
-    std::vector<double> gameMs, minimalMs, gameKb, minimalKb;
+    struct Series {
+        std::vector<double> gameMs, minimalMs, gameKb, minimalKb;
+    };
+    const struct {
+        const char* label;
+        std::vector<std::string> env;
+    } setups[] = {{"start-up to the first drawn frame (dummy video)", {"SDL_VIDEODRIVER=dummy"}},
+                  {"  the same with an audio device (dummy audio)", {"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy"}}};
+    std::vector<Series> series(std::size(setups));
     for (int i = 0; i < runs; ++i) {
-        std::vector<std::string> args = {"--frames", "1", "--data-dir", data};
-        args.insert(args.end(), size.begin(), size.end());
-        const std::optional<StartUp> g = MeasureStartUp(game, args);
-        std::vector<std::string> margs = {"--frames", "1"};
-        margs.insert(margs.end(), size.begin(), size.end());
-        const std::optional<StartUp> m = MeasureStartUp(minimal, margs);
-        if (!g || !m) return 1;
-        gameMs.push_back(g->ms), minimalMs.push_back(m->ms);
-        gameKb.push_back(static_cast<double>(g->peakKb)), minimalKb.push_back(static_cast<double>(m->peakKb));
+        for (size_t k = 0; k < std::size(setups); ++k) {
+            std::vector<std::string> args = {"--frames", "1", "--data-dir", data};
+            args.insert(args.end(), size.begin(), size.end());
+            const std::optional<StartUp> g = MeasureStartUp(game, args, setups[k].env);
+            std::vector<std::string> margs = {"--frames", "1"};
+            margs.insert(margs.end(), size.begin(), size.end());
+            const std::optional<StartUp> m = MeasureStartUp(minimal, margs, setups[k].env);
+            if (!g || !m) return 1;
+            Series& s = series[k];
+            s.gameMs.push_back(g->ms), s.minimalMs.push_back(m->ms);
+            s.gameKb.push_back(static_cast<double>(g->peakKb)), s.minimalKb.push_back(static_cast<double>(m->peakKb));
+        }
     }
     std::printf("%-46s %12s %12s %8s %10s\n", "desktop measure", "game", "minimal", "ratio", "target");
-    const double startRatio = Median(gameMs) / Median(minimalMs);
-    Row("start-up to the first drawn frame (dummy video)", Format("%.0f ms", Median(gameMs)),
-        Format("%.0f ms", Median(minimalMs)), Format("%.2fx", startRatio), "<= 2x", startRatio <= 2);
-    const double memoryRatio = Median(gameKb) / Median(minimalKb);
-    Row("peak resident memory of that run", Format("%.1f MB", Median(gameKb) / 1024),
-        Format("%.1f MB", Median(minimalKb) / 1024), Format("%.2fx", memoryRatio), "<= 3x", memoryRatio <= 3);
+    for (size_t k = 0; k < std::size(setups); ++k) {
+        const Series& s = series[k];
+        const double startRatio = Median(s.gameMs) / Median(s.minimalMs);
+        Row(setups[k].label, Format("%.0f ms", Median(s.gameMs)), Format("%.0f ms", Median(s.minimalMs)),
+            Format("%.2fx", startRatio), "<= 2x", startRatio <= 2);
+    }
+    const Series& first = series.front();
+    const double memoryRatio = Median(first.gameKb) / Median(first.minimalKb);
+    Row("peak resident memory of that run", Format("%.1f MB", Median(first.gameKb) / 1024),
+        Format("%.1f MB", Median(first.minimalKb) / 1024), Format("%.2fx", memoryRatio), "<= 3x", memoryRatio <= 3);
 
     const char* display = std::getenv("DISPLAY");
     int status = 0;

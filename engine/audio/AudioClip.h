@@ -1,7 +1,7 @@
 #pragma once
 // A sound the game can play: its name, file, length and format, read from the file's header (nothing is decoded
-// here). The output that plays clips decodes the samples when it is given the library, and keeps them behind
-// `samples`; the silent output never does.
+// here). The output that plays clips decodes the samples: up front when it is given the library (kept behind
+// `samples`), else the first time the clip plays; the silent output never does.
 #include <cstdint>
 #include <filesystem>
 #include <memory>

@@ -25,6 +25,9 @@ struct SpriteInfo {
     int height = 0;
     // A picture that came at run time (a download) is held in memory instead of a file.
     std::shared_ptr<const std::string> bytes;
+    // The file is there but cannot be read as a picture (its size is unknown): drawn as a placeholder, so the
+    // thing that shows it keeps its place and the screen stays usable.
+    bool damaged = false;
 };
 
 struct FontInfo {
@@ -35,7 +38,8 @@ struct FontInfo {
 class ResourceStore {
 public:
     virtual ~ResourceStore() = default;
-    // Null when no sprite (or font) has that name, or when its file cannot be read (the store logs why, once).
+    // Null when no sprite (or font) has that name. A sprite whose file cannot be read is still found, marked
+    // damaged (the store logs why, once).
     virtual const SpriteInfo* FindSprite(std::string_view name) const = 0;
     virtual const FontInfo* FindFont(std::string_view name) const = 0;
     // Every audio clip; its Find answers a clip by name.

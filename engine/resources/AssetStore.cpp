@@ -157,12 +157,14 @@ const SpriteInfo* AssetStore::FindSprite(std::string_view name) const {
     if (!sprite.measured) {
         sprite.measured = true;
         std::string error;
-        sprite.usable = Measure(sprite.info, &error);
-        if (!sprite.usable)
+        sprite.info.damaged = !Measure(sprite.info, &error);
+        if (sprite.info.damaged) {
+            sprite.info.width = sprite.info.height = 0;
             Say("assets/" + sprite.info.name + sprite.info.file.extension().string() + ": " + error +
-                "; the sprite \"" + sprite.info.name + "\" is left out");
+                "; a placeholder is drawn for the sprite \"" + sprite.info.name + "\"");
+        }
     }
-    return sprite.usable ? &sprite.info : nullptr;
+    return &sprite.info;
 }
 
 const SpriteInfo* AssetStore::AddPicture(SpriteInfo picture) {
@@ -171,7 +173,6 @@ const SpriteInfo* AssetStore::AddPicture(SpriteInfo picture) {
     Sprite& sprite = sprites_[std::move(name)];
     sprite.info = std::move(picture);
     sprite.measured = true;  // the caller read its size from the checked header
-    sprite.usable = true;
     return &sprite.info;
 }
 

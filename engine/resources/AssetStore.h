@@ -6,8 +6,9 @@
 //
 // Names are listed when the store is made; a sprite's pixel size is read from its file the first time it is asked
 // for (librsvg for SVG: the document's width and height, else its view box; gdk-pixbuf for PNG), so a large picture
-// set costs nothing at start. A file that cannot be read is reported once, through the sink, and answers null, so a
-// round shows no picture rather than a broken one.
+// set costs nothing at start. A file that cannot be read is reported once, through the sink, and answers a sprite
+// marked damaged: the renderer draws a placeholder in its place, so a round with a broken picture stays playable
+// (a name with no file at all is still no sprite).
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -49,7 +50,6 @@ private:
     struct Sprite {
         SpriteInfo info;
         bool measured = false;
-        bool usable = false;
     };
     void ListSprites(const std::filesystem::path& assets);
     void ListFonts(const std::filesystem::path& dir);

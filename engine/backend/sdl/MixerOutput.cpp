@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 #include <optional>
+#include <system_error>
 
 #include "engine/json/BoundedFile.h"
 
@@ -17,33 +18,58 @@ constexpr int kBufferFrames = 1024;
 }  // namespace
 
 MixerOutput::MixerOutput(Report report) : report_(std::move(report)) {
-    if (!audio_.ok()) {
-        Say(report_, "audio: no audio device (" + audio_.error() + "); the game plays without sound");
+    try {
+        opener_ = std::thread([this] {
+            Open(opened_);
+            SDL_TLSCleanup();  // SDL keeps its error text per thread, and frees it only in threads it made itself
+        });
+    } catch (const std::system_error&) {
+        Open(opened_);  // no thread to be had: opened here, the slow way
+    }
+}
+
+void MixerOutput::Open(Opened& out) {
+    out.audio.emplace(SDL_INIT_AUDIO);
+    if (!out.audio->ok()) {
+        out.lines.push_back("audio: no audio device (" + out.audio->error() + "); the game plays without sound");
         return;
     }
     Mix_Init(MIX_INIT_OGG | MIX_INIT_OPUS);
     if (Mix_OpenAudio(kFrequency, AUDIO_S16SYS, 2, kBufferFrames) != 0) {
-        Say(report_, "audio: no audio device (" + SdlError() + "); the game plays without sound");
+        out.lines.push_back("audio: no audio device (" + SdlError() + "); the game plays without sound");
         Mix_Quit();
         return;
     }
-    open_ = true;
+    out.open = true;
     int frequency = 0, channels = 0;
     Uint16 format = 0;
     Mix_QuerySpec(&frequency, &format, &channels);
-    device_ = DeviceFormat{frequency, format, channels};
+    out.device = DeviceFormat{frequency, format, channels};
     Mix_AllocateChannels(kChannels);
 }
 
+void MixerOutput::FinishOpening() {
+    if (settled_) return;
+    settled_ = true;
+    if (opener_.joinable()) opener_.join();
+    open_ = opened_.open;
+    device_ = opened_.device;
+    for (const std::string& line : opened_.lines) Say(report_, line);
+    opened_.lines.clear();
+}
+
 MixerOutput::~MixerOutput() {
+    FinishOpening();
     if (!open_) return;
     Mix_HaltChannel(-1);
     for (Voice& v : voices_) v = Voice{};
+    decoded_.clear();
     Mix_CloseAudio();
     Mix_Quit();
 }
 
 std::shared_ptr<const AudioSamples> MixerOutput::Decode(const AudioClip& clip, std::string* error) {
+    FinishOpening();
     if (!open_ || clip.file.empty()) return nullptr;  // silent: nothing to decode for
     if (!(clip.duration <= kMaxSeconds)) {  // NaN too
         *error = "lasts more than " + std::to_string(static_cast<int>(kMaxSeconds)) +
@@ -61,7 +87,22 @@ std::shared_ptr<const AudioSamples> MixerOutput::Decode(const AudioClip& clip, s
     return std::make_shared<MixerClip>(std::move(chunk), device_);
 }
 
+std::shared_ptr<const MixerClip> MixerOutput::SamplesOf(const AudioClip& clip) {
+    if (clip.samples) return std::dynamic_pointer_cast<const MixerClip>(clip.samples);
+    if (clip.file.empty()) return nullptr;
+    const auto [at, added] = decoded_.try_emplace(clip.file);
+    if (added) {
+        std::string error;
+        at->second = std::static_pointer_cast<const MixerClip>(Decode(clip, &error));
+        if (!at->second && !error.empty())
+            Say(report_, "audio: sound \"" + clip.name + "\" (" + clip.file.filename().string() + ") " + error +
+                             "; it is not heard");
+    }
+    return at->second;
+}
+
 MixerOutput::Voice* MixerOutput::Find(VoiceId id) {
+    FinishOpening();
     if (id == 0) return nullptr;
     for (Voice& v : voices_) {
         if (v.id != id) continue;
@@ -85,8 +126,10 @@ double MixerOutput::Position(const Voice& v) const {
 VoiceId MixerOutput::Start(const AudioClip& clip, float gain, float pitch, bool loop) {
     if (++next_ == 0) next_ = 1;
     const VoiceId id = next_;
-    const auto* mixed = dynamic_cast<const MixerClip*>(clip.samples.get());
-    if (!open_ || !mixed) return id;  // silent, as a voice that is not heard
+    FinishOpening();
+    if (!open_) return id;  // silent, as a voice that is not heard
+    std::shared_ptr<const MixerClip> mixed = SamplesOf(clip);
+    if (!mixed) return id;
     std::shared_ptr<const MixerClip::Samples> samples = mixed->AtPitch(pitch);
     float samplePitch = pitch == 0 ? 1 : pitch;
     if (!samples) {
@@ -101,7 +144,7 @@ VoiceId MixerOutput::Start(const AudioClip& clip, float gain, float pitch, bool 
     Voice& v = voices_[static_cast<size_t>(channel)];
     v = Voice{};
     v.id = id;
-    v.clip = std::static_pointer_cast<const MixerClip>(clip.samples);
+    v.clip = std::move(mixed);
     v.samples = std::move(samples);
     v.pitch = pitch;
     v.samplePitch = samplePitch;
@@ -220,6 +263,7 @@ void MixerOutput::SetLoop(VoiceId id, bool loop) {
 }
 
 void MixerOutput::SetPaused(bool paused) {
+    FinishOpening();
     if (paused == paused_) return;
     paused_ = paused;
     for (Voice& v : voices_) {

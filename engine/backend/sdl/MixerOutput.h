@@ -4,12 +4,22 @@
 // loop change mid-way goes on from where the voice is: the clip at the new pitch from the same point, a loop turned
 // on keeps going round from there, one turned off ends at the end of the pass it is in. Pitch 0 holds a voice.
 //
+// Finding and opening the device (SDL probes PulseAudio, PipeWire and ALSA in turn) takes long enough to hold up the
+// first frame, so it happens on a worker thread started by the constructor. The first call that needs the device
+// waits for it, so a sound asked for in the first frames is played, only later; until then the main thread does
+// the rest of the start-up. A clip the library has not decoded is decoded the first time it plays, and kept.
+//
 // Without an audio device (none, or busy) the output says so in one line and stays silent: clips are not decoded and
 // voices are handed out as the silent output would, so the game plays on.
 #include <array>
 #include <chrono>
+#include <filesystem>
+#include <map>
 #include <memory>
+#include <optional>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "engine/backend/AudioOutput.h"
 #include "engine/backend/sdl/MixerClip.h"
@@ -30,8 +40,14 @@ public:
     MixerOutput(const MixerOutput&) = delete;
     MixerOutput& operator=(const MixerOutput&) = delete;
 
+    // Waits until the device is open (or known to be missing) and says what the opening met; every other call does
+    // this first. The window calls it once its first frame is up.
+    void FinishOpening();
     // Whether a device is open (false: silent).
-    bool ok() const { return open_; }
+    bool ok() {
+        FinishOpening();
+        return opened_.open;
+    }
 
     std::shared_ptr<const AudioSamples> Decode(const AudioClip& clip, std::string* error) override;
     VoiceId Start(const AudioClip& clip, float gain, float pitch, bool loop) override;
@@ -46,6 +62,14 @@ public:
 
 private:
     using Clock = std::chrono::steady_clock;
+    // What the opener thread makes; only it touches this until it is joined.
+    struct Opened {
+        std::optional<SdlSubsystem> audio;
+        bool open = false;
+        DeviceFormat device;
+        std::vector<std::string> lines;  // said on the main thread, where the report may be called
+    };
+    static void Open(Opened& out);
     struct Voice {
         VoiceId id = 0;
         std::shared_ptr<const MixerClip> clip;
@@ -68,11 +92,17 @@ private:
     void Hold(Voice& voice);
     // Plays `samples` on the voice's channel from `seconds` in.
     void PlayFrom(Voice& voice, std::shared_ptr<const MixerClip::Samples> samples, float samplePitch, double seconds);
+    // The clip's samples: the library's when it decoded them, else decoded now (once: a clip that cannot be is
+    // reported the first time and stays silent).
+    std::shared_ptr<const MixerClip> SamplesOf(const AudioClip& clip);
 
     Report report_;
-    SdlSubsystem audio_{SDL_INIT_AUDIO};
+    Opened opened_;
+    std::thread opener_;
+    bool settled_ = false;  // the opening is over and what it met was said
     bool open_ = false;
     DeviceFormat device_;
+    std::map<std::filesystem::path, std::shared_ptr<const MixerClip>> decoded_;  // by file; null: cannot be
     std::array<Voice, kChannels> voices_;  // by channel
     VoiceId next_ = 0;
     bool paused_ = false;

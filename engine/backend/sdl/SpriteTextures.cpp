@@ -68,7 +68,8 @@ SpriteTextures::Sprite& SpriteTextures::Find(std::string_view name) {
     if (auto it = sprites_.find(name); it != sprites_.end()) return it->second;
     Sprite sprite;
     sprite.info = resources_.FindSprite(name);  // the store reports a missing or unreadable file itself
-    if (sprite.info) {
+    if (sprite.info && sprite.info->damaged) sprite.broken = true;
+    if (sprite.info && !sprite.broken) {
         sprite.border = ReadBorder(*sprite.info);
         sprite.detail = ReadSmoothness(*sprite.info);
     }

@@ -1,6 +1,6 @@
 // The assets folder as a resource store: sprites by path and name with their pixel size read from the file when first
 // asked for (SVG through librsvg, PNG through gdk-pixbuf), fonts by file name and family, the folders that hold no
-// sprites left alone, and a damaged or oversized picture one line on the report and no sprite.
+// sprites left alone, and a damaged or oversized picture one line on the report and a sprite marked damaged.
 #include <gdk-pixbuf/gdk-pixbuf.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -101,7 +101,7 @@ TEST_F(AssetStoreTest, SpritesAreNamedByTheirPathAndMeasuredFromTheirFiles) {
     EXPECT_THAT(reported, IsEmpty());
 }
 
-TEST_F(AssetStoreTest, APictureThatCannotBeUsedIsReportedOnceAndAnswersNothing) {
+TEST_F(AssetStoreTest, APictureThatCannotBeUsedIsReportedOnceAndKeptAsDamaged) {
     WriteFile(assets / "pictures/broken.svg", "this is not an SVG document");
     WriteFile(assets / "pictures/empty.png", "");
     WriteFile(assets / "pictures/sizeless.svg", R"(<svg xmlns="http://www.w3.org/2000/svg"><rect/></svg>)");
@@ -115,13 +115,19 @@ TEST_F(AssetStoreTest, APictureThatCannotBeUsedIsReportedOnceAndAnswersNothing) 
     for (const char* name : {"pictures/broken", "pictures/empty", "pictures/sizeless", "pictures/huge"}) {
         SCOPED_TRACE(name);
         reported.clear();
-        EXPECT_EQ(store.FindSprite(name), nullptr);
-        EXPECT_EQ(store.FindSprite(name), nullptr);  // asked again: no second line
+        // The name stays known, so whatever shows it keeps its place and draws a placeholder.
+        const SpriteInfo* sprite = store.FindSprite(name);
+        ASSERT_NE(sprite, nullptr);
+        EXPECT_TRUE(sprite->damaged);
+        EXPECT_EQ(sprite->width, 0);
+        EXPECT_EQ(store.FindSprite(name), sprite);  // asked again: no second line
         ASSERT_EQ(reported.size(), 1u);
         EXPECT_THAT(reported[0], HasSubstr(name));
-        EXPECT_THAT(reported[0], HasSubstr("left out"));
+        EXPECT_THAT(reported[0], HasSubstr("a placeholder is drawn"));
     }
-    EXPECT_NE(store.FindSprite("pictures/twice"), nullptr);
+    ASSERT_NE(store.FindSprite("pictures/twice"), nullptr);
+    EXPECT_FALSE(store.FindSprite("pictures/twice")->damaged);
+    EXPECT_EQ(store.FindSprite("pictures/none"), nullptr);  // no file at all: no sprite
 }
 
 TEST_F(AssetStoreTest, FontsGoByFileNameAndTheRegularStyleByItsFamilyTheGamesOwnFirst) {
@@ -146,7 +152,11 @@ TEST(AssetStore, TheShippedAssetsAndTheSystemsNotoFontsAreFound) {
     // The label's default font, and the one the desktop draws titles with.
     EXPECT_NE(store.FindFont("NotoSansArabic"), nullptr);
     EXPECT_NE(store.FindFont("NotoNaskhArabic-Bold"), nullptr);
-    for (const std::string& name : store.SpriteNames()) EXPECT_NE(store.FindSprite(name), nullptr) << name;
+    for (const std::string& name : store.SpriteNames()) {
+        const SpriteInfo* sprite = store.FindSprite(name);
+        ASSERT_NE(sprite, nullptr) << name;
+        EXPECT_FALSE(sprite->damaged) << name;
+    }
 }
 
 }  // namespace

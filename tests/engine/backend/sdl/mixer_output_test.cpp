@@ -1,6 +1,6 @@
 // Sound through SDL2_mixer on SDL's dummy audio device (it plays in real time, into nothing): the pitch copies made
-// once and kept, a negative pitch reversed, voices that end, hold, loop and stop as told; and no device at all is one
-// line and silence.
+// once and kept, a negative pitch reversed, voices that end, hold, loop and stop as told; a sound asked for while the
+// device is still opening, and clips decoded on their first play; and no device at all is one line and silence.
 #include "engine/backend/sdl/MixerOutput.h"
 
 #include <gmock/gmock.h>
@@ -135,6 +135,36 @@ TEST_F(MixerOutputTest, ADamagedSoundIsOneLineAndTheOthersPlay) {
     EXPECT_THAT(damaged.problems(), testing::Contains(testing::HasSubstr("sounds/gone.ogg: cannot be read")));
     EXPECT_LE(damaged.problems().size(), 2u) << testing::PrintToString(damaged.problems());
     for (const std::string& line : damaged.problems()) EXPECT_THAT(line, testing::Not(testing::ContainsRegex("-[0-9]")));
+}
+
+TEST(MixerOutputOpening, ASoundAskedForAtOnceIsHeardAndClipsAreDecodedOnFirstPlayOnce) {
+    SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
+    std::vector<std::string> lines;
+    engine::TempFolder folder = test::NewTempFolder();
+    std::filesystem::copy_file(kSounds / "music.ogg", folder / "music.ogg");
+    std::filesystem::copy_file(kSounds / "button.ogg", folder / "gone.ogg");
+    const engine::AudioClipLibrary sounds(folder.path(), "sounds");  // nothing decoded up front
+    std::filesystem::remove(folder / "gone.ogg");  // gone between listing and its first play
+    {
+        MixerOutput output([&](const std::string& line) { lines.push_back(line); });
+        // The first call comes while the device may still be opening on its thread: it waits and plays.
+        const auto music = sounds.Find("music");
+        ASSERT_TRUE(music);
+        const engine::VoiceId first = output.Start(*music, 1, 1, true);
+        EXPECT_TRUE(output.Playing(first));
+        EXPECT_EQ(music->samples, nullptr);  // the output keeps what it decoded
+        const engine::VoiceId again = output.Start(*music, 1, 1.5f, true);
+        EXPECT_TRUE(output.Playing(again));
+        const auto gone = sounds.Find("gone");
+        ASSERT_TRUE(gone);
+        EXPECT_TRUE(lines.empty());
+        for (int i = 0; i < 2; ++i) EXPECT_FALSE(output.Playing(output.Start(*gone, 1, 1, false)));
+        output.Stop(first);
+    }
+    SDL_ResetHint(SDL_HINT_AUDIODRIVER);
+    // The lost sound is one line, said when it was first asked for.
+    ASSERT_EQ(lines.size(), 1u) << testing::PrintToString(lines);
+    EXPECT_THAT(lines[0], testing::HasSubstr("\"gone\" (gone.ogg) cannot be read"));
 }
 
 TEST(MixerOutputWithoutDevice, IsOneLineAndSilence) {
