@@ -45,6 +45,7 @@ void RegisterAnimTypes(Registry& registry, AnimatorControllerLibrary& controller
         .Property("normalizedTime", [](const Animator& a) { return a.CurrentStateNormalizedTime(); })
         .Field("speed", &Animator::speed)
         .Field("restartOnActivate", &Animator::restartOnActivate)
+        .Field("unscaledTime", &Animator::unscaledTime)
         .Operation("SetTrigger", [](Animator& a, std::string name) {
             Require(a, name, ParameterKind::Trigger);
             a.SetTrigger(name);

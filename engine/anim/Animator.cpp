@@ -283,7 +283,10 @@ void Animator::Bind() {
 
 // --- stepping ----------------------------------------------------------------------------------------------------
 
-void Animator::OnFrame() { Advance(engine().clock().deltaTime); }
+void Animator::OnFrame() {
+    const Clock& clock = engine().clock();
+    Advance(unscaledTime ? clock.unscaledDeltaTime : clock.deltaTime);
+}
 
 void Animator::Advance(double seconds) {
     if (!controller_ || state_ < 0 || advancing_ || !IsActiveAndEnabled()) return;

@@ -38,6 +38,9 @@ public:
     // their defaults and the default state starts over, its first pose written at once: a popup that plays its
     // entrance every time it opens. Off, the animator carries on from where it was frozen.
     bool restartOnActivate = false;
+    // Plays on the real clock instead of game time: a screen that shows while game time stands still (one that covers
+    // the game, engine/core/Cover.h) still opens and closes.
+    bool unscaledTime = false;
 
     const std::shared_ptr<const AnimatorController>& controller() const { return controller_; }
     // Parameters go to their defaults and the default state starts from its beginning. Tracks and direct calls bind

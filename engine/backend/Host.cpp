@@ -5,6 +5,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
+#include "engine/input/Key.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 
@@ -83,6 +84,12 @@ bool Host::NeedsFrame() const {
 
 void Host::LatchInput() {
     input_.Latch();
+    // A platform screen over the game takes the back key and the input for itself.
+    if (engine_.covered()) {
+        if (input_.KeyWentDown(Key::Escape)) engine_.PressBackOnCover();
+        input_.Withhold();
+    }
+    pointer_.confinedTo = engine_.coverScreen();
     pointer_.Dispatch();
 }
 

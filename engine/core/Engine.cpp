@@ -12,9 +12,12 @@ Engine::Engine(uint64_t seed) : random_(seed), routines_(clock_) {
     pendingStarts_.reserve(256);
     invocations_.reserve(64);
     routines_.SetErrorReporter([this](const std::string& message) { log_.Error(message); });
+    covers_->engine = this;
 }
 
 Engine::~Engine() {
+    // Covers held by components let go during the teardown without notifying anyone.
+    covers_->engine = nullptr;
     // Tear the scene down with its notifications, as at the end of a session.
     while (!roots_.empty()) {
         std::vector<std::shared_ptr<SceneObject>> roots = roots_;
@@ -287,7 +290,8 @@ void Engine::RunFrame(double realDeltaTime) {
     inFrame_ = true;
     clock_.frameCount += 1;
     clock_.unscaledDeltaTime = realDeltaTime;
-    clock_.deltaTime = realDeltaTime * clock_.timeScale;
+    // A platform screen over the game holds game time, as the platform does when it covers the game.
+    clock_.deltaTime = covered() ? 0 : realDeltaTime * clock_.timeScale;
     clock_.unscaledTime += realDeltaTime;
     clock_.time += clock_.deltaTime;
     clock_.fixedAccumulator += clock_.deltaTime;
@@ -303,6 +307,7 @@ void Engine::RunFrame(double realDeltaTime) {
     routines_.RunEndOfFrame();
     RunDestruction();
     inFrame_ = false;
+    DeliverFocus();
     if (pendingScene_ >= 0) {
         const int scene = pendingScene_;
         pendingScene_ = -1;
@@ -320,7 +325,51 @@ bool Engine::IsAnythingMoving() const {
 }
 
 void Engine::SetFocus(bool focused) {
+    appFocused_ = focused;
+    if (covered()) return;
     ForEachActive([focused](Component& c) { c.OnFocusChanged(focused); });
+}
+
+// --- platform screens over the game ------------------------------------------------------------------------------
+
+Cover Engine::CoverGame(Handle<SceneObject> screen, std::function<void()> onBack) {
+    const bool first = !covered();
+    const uint64_t id = covers_->next++;
+    covers_->entries.push_back({id, std::move(screen), std::move(onBack)});
+    if (first && appFocused_) QueueFocus(false);
+    return Cover(covers_, id);
+}
+
+void Engine::Uncovered() {
+    if (appFocused_) QueueFocus(true);
+}
+
+Handle<SceneObject> Engine::coverScreen() const {
+    return covers_->entries.empty() ? Handle<SceneObject>() : covers_->entries.back().screen;
+}
+
+bool Engine::PressBackOnCover() {
+    if (!covered()) return false;
+    // A copy: the action usually takes its own cover away.
+    const std::function<void()> back = covers_->entries.back().onBack;
+    if (back) back();
+    return true;
+}
+
+void Engine::QueueFocus(bool focused) {
+    pendingFocus_.push_back(focused);
+    DeliverFocus();
+}
+
+void Engine::DeliverFocus() {
+    if (inFrame_ || deliveringFocus_) return;
+    deliveringFocus_ = true;
+    for (size_t i = 0; i < pendingFocus_.size(); ++i) {
+        const bool focused = pendingFocus_[i];
+        ForEachActive([focused](Component& c) { c.OnFocusChanged(focused); });
+    }
+    pendingFocus_.clear();
+    deliveringFocus_ = false;
 }
 
 void Engine::SetPause(bool paused) {

@@ -10,6 +10,7 @@
 
 #include "engine/core/Clock.h"
 #include "engine/core/Component.h"
+#include "engine/core/Cover.h"
 #include "engine/core/FrameHost.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/SharedState.h"
@@ -84,6 +85,8 @@ public:
     // --- frames and application notifications
     void RunFrame(double realDeltaTime);
     bool inFrame() const { return inFrame_; }
+    // The application's focus as the platform reports it. While the game is covered (below) the game already has no
+    // focus: the report is kept for when the cover goes.
     void SetFocus(bool focused);
     void SetPause(bool paused);
     // Quit notifications run now; the host ends the session afterwards.
@@ -102,6 +105,16 @@ public:
     // routine, a delayed call, a start or a scene load or a destruction waiting for its frame, or an active component
     // that says it moves (Component::SetMoving: an animator mid-clip, a countdown running, a sound playing).
     bool IsAnythingMoving() const;
+
+    // --- platform screens over the game (Cover.h)
+    // `screen` is the covering screen's object (clicks reach only it and what lies under it); `onBack` is what the
+    // back key does while this is the newest cover.
+    [[nodiscard]] Cover CoverGame(Handle<SceneObject> screen, std::function<void()> onBack);
+    bool covered() const { return !covers_->entries.empty(); }
+    // The newest cover's screen; an empty handle when nothing covers the game.
+    Handle<SceneObject> coverScreen() const;
+    // The back key while covered: runs the newest cover's back action; false when nothing covers the game.
+    bool PressBackOnCover();
 
     // --- delayed calls by name
     void Invoke(Component& target, std::string operation, double delay, double interval);
@@ -127,6 +140,11 @@ private:
     };
 
     void SetActiveNotified(Component& component, bool active);
+    friend class Cover;
+    void Uncovered();
+    // Focus changes the covers cause, delivered between frames in the order they happened.
+    void QueueFocus(bool focused);
+    void DeliverFocus();
     void RunStarts();
     void RunFixedSteps();
     void RunInvocations();
@@ -169,6 +187,10 @@ private:
     OperationCaller callOperation_;
     FrameHost* host_ = nullptr;
     int movers_ = 0;  // active components that say they move
+    bool appFocused_ = true;  // as the platform last reported it
+    bool deliveringFocus_ = false;
+    std::vector<bool> pendingFocus_;
+    std::shared_ptr<Cover::Ledger> covers_ = std::make_shared<Cover::Ledger>();
     // Cleared in the destructor after the scene is torn down, so every destruction notification still reaches it;
     // last, away from the members a frame touches.
     SharedState shared_;

@@ -29,6 +29,7 @@ bool InputState::HasPending() const {
 }
 
 bool InputState::AnyButtonHeld() const {
+    if (withheld_) return false;
     return pointer_.held || std::any_of(keys_.begin(), keys_.end(), [](const Button& key) { return key.held; });
 }
 
@@ -50,6 +51,7 @@ void InputState::Button::Latch() {
 }
 
 void InputState::Latch() {
+    withheld_ = false;
     for (Button& key : keys_) key.Latch();
     pointer_.Latch();
     latched_.position = pending_.position;

@@ -31,6 +31,10 @@ public:
 
     // The input point: applies the next queued change of each key and of the pointer.
     void Latch();
+    // Until the next latch the game sees no key, pointer button, wheel or text (a platform screen covers it); the
+    // state goes on underneath, so nothing is lost or seen twice when the input shows again.
+    void Withhold() { withheld_ = true; }
+    bool withheld() const { return withheld_; }
 
     bool KeyHeld(Key key) const { return Get(key).held; }
     bool KeyWentDown(Key key) const { return Get(key).held && Get(key).changed; }  // in this frame
@@ -42,15 +46,15 @@ public:
     // Any key or the pointer button is held down in this frame (a finger on the screen counts).
     bool AnyButtonHeld() const;
 
-    bool pointerHeld() const { return pointer_.held; }
-    bool pointerWentDown() const { return pointer_.held && pointer_.changed; }
-    bool pointerWentUp() const { return !pointer_.held && pointer_.changed; }
+    bool pointerHeld() const { return Pointer().held; }
+    bool pointerWentDown() const { return Pointer().held && Pointer().changed; }
+    bool pointerWentUp() const { return !Pointer().held && Pointer().changed; }
     // Where the pointer was last seen, in screen pixels.
     Vec2 pointerPosition() const { return latched_.position; }
     // The wheel's turns in this frame (y: away from the player).
-    Vec2 wheel() const { return latched_.wheel; }
+    Vec2 wheel() const { return withheld_ ? Vec2{} : latched_.wheel; }
     // The characters typed in this frame, UTF-8.
-    const std::string& typedText() const { return latched_.text; }
+    const std::string& typedText() const { return withheld_ ? nothingTyped_ : latched_.text; }
 
 private:
     struct Button {
@@ -66,11 +70,15 @@ private:
         Vec2 wheel;
         std::string text;
     };
-    const Button& Get(Key key) const { return keys_[static_cast<size_t>(key)]; }
+    const Button& Get(Key key) const { return withheld_ ? released_ : keys_[static_cast<size_t>(key)]; }
+    const Button& Pointer() const { return withheld_ ? released_ : pointer_; }
 
     std::array<Button, kKeyCount> keys_;  // Key::Unknown's stays up: nothing queues it
     Button pointer_;
     Motion pending_, latched_;
+    bool withheld_ = false;
+    Button released_;            // what a withheld key or pointer reads as
+    std::string nothingTyped_;
 };
 
 }  // namespace engine

@@ -17,6 +17,12 @@ namespace {
 
 bool Live(const Component& c) { return c.IsActiveAndEnabled() && !c.IsDestroyed(); }
 
+bool Within(const SceneObject* object, const SceneObject& root) {
+    for (; object; object = object->parent())
+        if (object == &root) return true;
+    return false;
+}
+
 bool HasReceiver(const SceneObject& object) {
     for (const auto& c : object.components())
         if (Live(*c) && dynamic_cast<const ClickReceiver*>(c.get())) return true;
@@ -85,6 +91,7 @@ void PointerDispatcher::Dispatch() {
     // Clicks that listeners queue now belong to the next frame.
     taking_.clear();
     taking_.swap(queue_);
+    const SceneObject* confined = confinedTo.Get();  // destruction waits for the end of the frame
     for (const Pending& p : taking_) {
         if (!enabled) {
             ++dropped_;
@@ -94,7 +101,7 @@ void PointerDispatcher::Dispatch() {
         if (!p.aimed) {
             SceneObject* hit = HitTest(p.position);
             while (hit && !HasReceiver(*hit)) hit = hit->parent();
-            if (!hit) {
+            if (!hit || (confined && !Within(hit, *confined))) {
                 ++dropped_;
                 continue;
             }
@@ -110,6 +117,11 @@ void PointerDispatcher::Dispatch() {
         if (!target->activeInHierarchy()) {
             ++dropped_;
             engine_.log().Info("tap on " + target->path() + " dropped: the object is not active");
+            continue;
+        }
+        if (confined && !Within(target, *confined)) {
+            ++dropped_;
+            engine_.log().Info("tap on " + target->path() + " dropped: " + confined->path() + " covers it");
             continue;
         }
         Deliver(*target, PointerClick{{}, true});

@@ -30,6 +30,9 @@ public:
     PointerDispatcher& operator=(const PointerDispatcher&) = delete;
 
     bool enabled = true;
+    // While set, clicks reach only this object and what lies under it (a platform screen covering the game); the rest
+    // are dropped.
+    Handle<SceneObject> confinedTo;
 
     const Layout& layout() const;
 
