@@ -99,7 +99,8 @@ std::unique_ptr<PlatformServices> PlatformServices::Desktop(const ServiceSetting
     services->fileStorage_ = std::move(remote.storage);
     services->webFetch_ = std::move(remote.fetch);
     services->ReadStoreSettings(&settings);
-    services->purchasing_ = std::make_unique<DesktopPurchasing>(services->storeSettings_.sandbox, store, onError);
+    services->purchasing_ = std::make_unique<DesktopPurchasing>(services->storeSettings_.sandbox, store, onError,
+                                                                services->storeSettings_.sandboxPrices);
     services->advertising_ = std::make_unique<HouseAdverts>();
     services->addresses_ = std::make_unique<SystemAddressOpener>(onError);
     auto share = std::make_unique<ClipboardShareSheet>(onError);

@@ -69,4 +69,14 @@ void ScriptedService::RecordCall(nlohmann::json call) {
     calls_.push_back(std::move(call));
 }
 
+bool ScriptedService::SetFailing(const nlohmann::json& command, bool& failing, nlohmann::json* value,
+                                 std::string* error) const {
+    if (!CheckActionFields(command, "fail", {{.name = "value", .type = engine::JsonType::Boolean, .required = true}},
+                           error))
+        return false;
+    failing = command.at("value").get<bool>();
+    if (value) *value = nullptr;
+    return true;
+}
+
 }  // namespace services

@@ -57,6 +57,9 @@ protected:
     // The same wording for a refusal of the double's own: "<service> <action>: <why>", always false.
     bool Refuse(std::string_view action, std::string_view why, std::string* error) const;
 
+    // The "fail" action of doubles that can be told to fail from now on: {"value": true} fails, false works again.
+    bool SetFailing(const nlohmann::json& command, bool& failing, nlohmann::json* value, std::string* error) const;
+
     // The actions of this double besides "calls", for messages.
     virtual std::vector<std::string_view> actions() const { return {}; }
     // An action other than "calls"; the default knows none.

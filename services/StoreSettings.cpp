@@ -81,6 +81,15 @@ StoreSettings StoreSettings::Read(const json& document, std::string_view label, 
             if (const json* value = Value(*store, sandbox, where + "store: ", "the sandbox store is off", notes))
                 settings.sandbox = value->get<bool>();
         }
+        if (store->contains("sandboxPrices")) {
+            const JsonField prices{.name = "sandboxPrices", .type = JsonType::Object};
+            if (const json* table = Value(*store, prices, where + "store: ", "the sandbox store shows no prices", notes))
+                for (const auto& [product, price] : table->items()) {
+                    const JsonField one{.name = product, .type = JsonType::String, .nonEmpty = true};
+                    if (const json* text = Value(*table, one, where + "store: sandboxPrices: ", "it shows no price", notes))
+                        settings.sandboxPrices.emplace(product, text->get<std::string>());
+                }
+        }
     }
     return settings;
 }

@@ -18,7 +18,6 @@
 #include "engine/backend/sdl/SdlInput.h"
 #include "engine/backend/sdl/SdlRenderer.h"
 #include "engine/backend/sdl/SdlWindow.h"
-#include "game/store/ShareNotice.h"
 
 namespace app {
 
@@ -189,11 +188,10 @@ int RunWindow(const Options& options, std::ostream& err, const MainHooks& hooks)
 
     engine::sdl::SdlRenderer renderer(window->renderer(), runtime->resources(), report);
     runtime->host().SetRenderer(&renderer);
-    // Sharing copies to the clipboard, and the game's note says so.
+    // Sharing copies to the clipboard, and the game's share sheet says so.
     engine::sdl::SdlClipboard clipboard;
     runtime->services().SetClipboard(&clipboard, [&engine = runtime->engine()](std::string title) {
         engine.log().Info("share: \"" + title + "\" is on the clipboard, ready to paste");
-        game::ShareNotice::Tell(engine);
     });
     BootRequest boot;
     boot.scene = 0;  // the splash, which opens the game scene by itself

@@ -7,12 +7,6 @@
 
 namespace game {
 
-namespace {
-
-constexpr std::string_view kWatched = "أحسنت! أغلق لتحصل على مكافأتك";
-
-}  // namespace
-
 services::Advertising* HouseAdvertStage::Network() const {
     GameServices* services = GameServices::Of(engine());
     return services ? &services->advertising() : nullptr;
@@ -23,6 +17,7 @@ void HouseAdvertStage::OnCreated() {
 }
 
 void HouseAdvertStage::OnDestroyed() {
+    cover_.Reset();
     if (services::Advertising* network = Network()) network->SetStage(nullptr);
 }
 
@@ -54,12 +49,16 @@ void HouseAdvertStage::ShowCard(services::AdvertKind kind, CardReports reports) 
     remaining = rewardSeconds;
     ShowCountdown();
     card.Get()->SetActive(true);
+    cover_ = engine().CoverGame(card, [self = handleAs<HouseAdvertStage>()] {
+        if (HouseAdvertStage* stage = self.Get()) stage->CloseCard();
+    });
     SetMoving(counting_);
 }
 
 void HouseAdvertStage::OnFrame() {
     if (!counting_) return;
-    remaining -= static_cast<float>(engine().clock().deltaTime);
+    // The card covers the game, whose time stands still meanwhile: it counts real time.
+    remaining -= static_cast<float>(engine().clock().unscaledDeltaTime);
     if (remaining <= 0) {
         remaining = 0;
         counting_ = false;
@@ -70,9 +69,12 @@ void HouseAdvertStage::OnFrame() {
 }
 
 void HouseAdvertStage::ShowCountdown() {
-    engine::Text* text = countdownText.Get();
-    if (!text) return;
-    text->text = remaining > 0 ? std::to_string(static_cast<int>(std::ceil(remaining))) : std::string(kWatched);
+    const bool done = remaining <= 0;
+    if (engine::Text* text = countdownText.Get()) {
+        text->object().SetActive(!done);
+        if (!done) text->text = std::to_string(static_cast<int>(std::ceil(remaining)));
+    }
+    if (engine::SceneObject* note = watchedNote.Get()) note->SetActive(done);
 }
 
 void HouseAdvertStage::CloseCard() {
@@ -82,6 +84,7 @@ void HouseAdvertStage::CloseCard() {
     shown_ = {};
     counting_ = false;
     SetMoving(false);
+    cover_.Reset();
     // Moved out first: the report may show the next card at once.
     CardReports reports = std::move(reports_);
     reports_ = {};

@@ -5,6 +5,8 @@
 #include "game/save/Coins.h"
 #include "game/save/SaveDataManager.h"
 #include "game/store/AdvertisementManager.h"
+#include "game/ui/NoticeTexts.h"
+#include "game/ui/NoticeToast.h"
 #include "game/ui/UIManager.h"
 
 namespace game {
@@ -12,6 +14,7 @@ namespace game {
 namespace {
 
 std::string Quoted(std::string_view text) { return "'" + std::string(text) + "'"; }
+
 
 }  // namespace
 
@@ -34,6 +37,20 @@ services::Purchasing* ItemPurchaserManager::Service() const {
 }
 
 bool ItemPurchaserManager::IsInitialized() const { return Static(engine()).initialized; }
+
+bool ItemPurchaserManager::IsOwned(std::string_view productID) {
+    SaveDataManager* saves = SaveDataManager::Instance(engine());
+    if (!saves) return false;
+    const SaveData& record = saves->SaveData();
+    if (productID == "double_time") return record.doubleTime;
+    if (productID == "infinite_hints") return record.infiniteHints;
+    return false;
+}
+
+std::string ItemPurchaserManager::PriceText(std::string_view productID) const {
+    const services::Purchasing* service = Service();
+    return service && IsInitialized() ? service->PriceText(productID) : std::string();
+}
 
 void ItemPurchaserManager::OnCreated() {
     PublishInstance();
@@ -62,7 +79,11 @@ void ItemPurchaserManager::OnInitialized() {
 }
 
 void ItemPurchaserManager::OnInitializeFailed(std::string_view reason) {
-    engine().log().Error("OnInitializeFailed InitializationFailureReason:" + std::string(reason));
+    const std::string line = "OnInitializeFailed InitializationFailureReason:" + std::string(reason);
+    if (reason == services::kPurchasingUnavailable)
+        engine().log().Info(line);
+    else
+        engine().log().Error(line);
     Static(engine()).OnIAPInitialize.Raise(false);
 }
 
@@ -81,14 +102,22 @@ void ItemPurchaserManager::BuyProductID(std::string_view productID) { BuyProduct
 
 void ItemPurchaserManager::BuyProductAt(int32_t index) {
     if (!IsInitialized()) {
-        engine().log().Error("BuyProductID FAIL. Not initialized.");
+        engine().log().Info("BuyProductID FAIL. Not initialized.");
+        NoticeToast::Tell(engine(), notice::kStoreUnavailable);
         return;
     }
     services::Purchasing* service = Service();
     const bool known = index >= 0 && static_cast<size_t>(index) < kCatalogue.size();
+    if (known && IsOwned(kCatalogue[static_cast<size_t>(index)].id)) {
+        engine().log().Info("BuyProductID: " + Quoted(kCatalogue[static_cast<size_t>(index)].id) +
+                            " is owned already and is not sold again");
+        NoticeToast::Tell(engine(), notice::kAlreadyOwned);
+        return;
+    }
     if (!service || !known || !service->IsPurchasable(kCatalogue[static_cast<size_t>(index)].id)) {
         engine().log().Error(
             "BuyProductID: FAIL. Not purchasing product, either is not found or is not available for purchase");
+        NoticeToast::Tell(engine(), notice::kProductUnavailable);
         return;
     }
     const std::string_view id = kCatalogue[static_cast<size_t>(index)].id;
@@ -98,14 +127,17 @@ void ItemPurchaserManager::BuyProductAt(int32_t index) {
 
 void ItemPurchaserManager::RestorePurchases() {
     if (!IsInitialized()) {
-        engine().log().Error("RestorePurchases FAIL. Not initialized.");
+        engine().log().Info("RestorePurchases FAIL. Not initialized.");
+        NoticeToast::Tell(engine(), notice::kStoreUnavailable);
         return;
     }
     services::Purchasing* service = Service();
     if (!service) return;
     if (!service->CanRestore()) {
-        engine().log().Error("RestorePurchases FAIL. Not supported on this platform. Current = " +
-                             std::string(service->platformName()));
+        // Such a store delivers owned purchases by itself at every start.
+        engine().log().Info("RestorePurchases FAIL. Not supported on this platform. Current = " +
+                            std::string(service->platformName()));
+        NoticeToast::Tell(engine(), notice::kRestoreNotNeeded);
         return;
     }
     engine().log().Info("RestorePurchases started ...");
@@ -115,6 +147,7 @@ void ItemPurchaserManager::RestorePurchases() {
 void ItemPurchaserManager::OnRestoreFinished(bool ok) {
     engine().log().Info(std::string("RestorePurchases continuing: ") + (ok ? "True" : "False") +
                         ". If no further messages, no purchases available to restore.");
+    NoticeToast::Tell(engine(), ok ? notice::kRestored : notice::kRestoreFailed);
 }
 
 void ItemPurchaserManager::Grant(int position) {
@@ -159,7 +192,8 @@ void ItemPurchaserManager::OnPurchaseCompleted(std::string_view product, std::st
     engine::PreferenceStore& store = services->store();
     const std::string key = std::string(kGrantedPrefix) + std::string(transaction);
     const bool grantedBefore = store.HasKey(key);
-    if (grantedBefore) {
+    const bool unlock = kCatalogue[static_cast<size_t>(position)].kind == services::ProductKind::NonConsumable;
+    if (grantedBefore && !unlock) {
         engine().log().Info("ProcessPurchase: already granted. Product: " + Quoted(product));
     } else {
         Grant(position);
@@ -173,6 +207,7 @@ void ItemPurchaserManager::OnPurchaseCompleted(std::string_view product, std::st
         return;
     }
     service->Confirm(product, transaction);
+    Static(engine()).OnPurchaseApplied.Raise();
 }
 
 void ItemPurchaserManager::OnPurchasePending(std::string_view product, std::string_view /*transaction*/) {
@@ -180,8 +215,14 @@ void ItemPurchaserManager::OnPurchasePending(std::string_view product, std::stri
 }
 
 void ItemPurchaserManager::OnPurchaseFailed(std::string_view product, std::string_view reason) {
-    engine().log().Error("OnPurchaseFailed: FAIL. Product: " + Quoted(product) +
-                         ", PurchaseFailureReason: " + std::string(reason));
+    const std::string line =
+        "OnPurchaseFailed: FAIL. Product: " + Quoted(product) + ", PurchaseFailureReason: " + std::string(reason);
+    if (reason == services::kUserCancelled) {
+        engine().log().Info(line);
+        return;
+    }
+    engine().log().Error(line);
+    NoticeToast::Tell(engine(), notice::kPurchaseFailed);
 }
 
 }  // namespace game

@@ -6,8 +6,13 @@
 // A grant is never lost and never made twice: the changed record and the purchase's transaction token (kept under
 // "IAP.granted.<token>") are saved in one store transaction, and only then is the purchase confirmed to the service.
 // A delivery whose token was granted before (the service delivering it again, or the game killed between the save and
-// the confirmation) is confirmed without a second grant. A purchase the game does not know, or one still waiting for
-// payment, is left with the service unconfirmed.
+// the confirmation) is confirmed without a second grant of coins; an unlock is applied again, as that is harmless and
+// brings it back to a record that lost it (a restore after a reset). A purchase the game does not know, or one still
+// waiting for payment, is left with the service unconfirmed.
+//
+// What the player asked for and did not get is told on screen (NoticeToast): a store that is not available, a
+// product it does not sell, an unlock already owned (never sold again), a failed purchase or restore. Outcomes to be
+// expected (a platform without a store, a purchase the player cancelled) are info lines; error lines are faults.
 //
 // The initialisation state and OnIAPInitialize are the engine's, so they outlive the component: a manager created
 // again after the scene reloads finds the service initialised and does not initialise it again.
@@ -63,12 +68,17 @@ public:
     struct Statics {
         bool initialized = false;  // the service answered the initialisation with success
         engine::Event<bool> OnIAPInitialize;
+        engine::Event<> OnPurchaseApplied;  // a purchase was granted (or an unlock applied again)
     };
     static Statics& Static(engine::Engine& engine) { return engine.Shared<Statics>(); }
 
     // Instance(engine) is set when the manager is created.
 
     bool IsInitialized() const;
+    // An unlock (double_time, infinite_hints) the saved record already holds.
+    bool IsOwned(std::string_view productID);
+    // The store's price of the product; empty when the store gives none.
+    std::string PriceText(std::string_view productID) const;
     // Buys the catalogue product with this identifier (a text) or at this position (a number).
     void Buy(const nlohmann::json& product);
     void BuyProductID(std::string_view productID);

@@ -36,6 +36,9 @@ void PurchasePromptPanel::Ask(std::string_view product, std::function<void(bool)
     if (engine::Text* text = productText.Get()) text->text = ProductName(product);
     if (engine::SceneObject* dialog = panel.Get()) {
         dialog->SetActive(true);
+        cover_ = engine().CoverGame(panel, [self = handleAs<PurchasePromptPanel>()] {
+            if (PurchasePromptPanel* prompt = self.Get()) prompt->Cancel();
+        });
     } else {
         engine().log().Error("PurchasePromptPanel on " + object().path() + ": no panel is set, so nothing can be bought");
         Answer(false);
@@ -44,6 +47,7 @@ void PurchasePromptPanel::Ask(std::string_view product, std::function<void(bool)
 
 void PurchasePromptPanel::Answer(bool confirmed) {
     if (engine::SceneObject* dialog = panel.Get(); dialog && answer_) dialog->SetActive(false);
+    cover_.Reset();
     // Moved out first: the answer may ask again at once.
     std::function<void(bool)> answer = std::move(answer_);
     answer_ = nullptr;

@@ -1,11 +1,13 @@
 #pragma once
-// The sandbox store's confirmation dialog, drawn by the game: which product, and a buy and a cancel button. Only a
-// store that confirms purchases asks it anything; the purchasing double never does.
+// The sandbox store's confirmation dialog, drawn by the game: which product, and a buy and a cancel button (the back
+// key cancels). It stands in for a store's own purchase screen, so it covers the game while it asks
+// (engine/core/Cover.h). Only a store that confirms purchases asks it anything; the purchasing double never does.
 #include <functional>
 #include <string>
 #include <string_view>
 
 #include "engine/core/Component.h"
+#include "engine/core/Cover.h"
 #include "engine/core/Handle.h"
 #include "engine/core/SceneObject.h"
 #include "engine/ui/Text.h"
@@ -37,6 +39,7 @@ private:
     services::Purchasing* Store() const;
 
     std::function<void(bool)> answer_;
+    engine::Cover cover_;  // held while a question is open
 };
 
 }  // namespace game

@@ -6,6 +6,8 @@
 #include "game/save/SaveDataManager.h"
 #include "game/store/AdvertisementManager.h"
 #include "game/store/ItemPurchaserManager.h"
+#include "game/ui/NoticeTexts.h"
+#include "game/ui/NoticeToast.h"
 #include "game/ui/UIManager.h"
 
 namespace game {
@@ -30,29 +32,35 @@ void SettingsButton::OnCreated() {
     if (const GameServices* services = GameServices::Of(engine())) androidStoreURL = services->storeSettings().pageAddress;
 }
 
-void SettingsButton::OpenUrl(std::string url) {
+bool SettingsButton::Open(const std::string& url) {
+    GameServices* services = GameServices::Of(engine());
     if (url.empty()) {
         engine().log().Error("SettingsButton on " + object().path() + ": no address to open");
-        return;
+    } else if (services && services->addresses().Open(url)) {
+        return true;
     }
-    if (GameServices* services = GameServices::Of(engine())) services->addresses().Open(url);
+    NoticeToast::Tell(engine(), notice::kPageNotOpened);
+    return false;
 }
 
+void SettingsButton::OpenUrl(std::string url) { Open(url); }
+
+// A reward waits for the return from the page or the sheet; when nothing opened, there is nothing to return from.
 void SettingsButton::OpenUrlWithReward(std::string url) {
     rewardOnFocus = true;
-    OpenUrl(std::move(url));
+    if (!Open(url)) rewardOnFocus = false;
 }
 
 void SettingsButton::ShareGame() {
     rewardOnFocus = true;
-    if (GameServices* services = GameServices::Of(engine()))
-        services->share().Share({.subject = kShareSubject, .text = kShareText, .title = kShareTitle});
+    GameServices* services = GameServices::Of(engine());
+    if (services && services->share().Share({.subject = kShareSubject, .text = kShareText, .title = kShareTitle}))
+        return;
+    rewardOnFocus = false;
+    NoticeToast::Tell(engine(), notice::kShareFailed);
 }
 
-void SettingsButton::RateGame() {
-    rewardOnFocus = true;
-    OpenUrl(androidStoreURL);
-}
+void SettingsButton::RateGame() { OpenUrlWithReward(androidStoreURL); }
 
 void SettingsButton::RestorePurchases() {
     if (ItemPurchaserManager* purchaser = ItemPurchaserManager::Instance(engine())) purchaser->RestorePurchases();

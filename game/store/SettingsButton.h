@@ -1,7 +1,8 @@
 #pragma once
 // The actions behind the settings screen's buttons and the popups that ask the player to share, rate or visit a
 // page. Sharing, rating and the rewarded visit pay kOnceReward coins once per buttonKey, at the first return to the
-// game after the action; a watched rewarded video pays kVideoReward every time.
+// game after the action; a watched rewarded video pays kVideoReward every time. A page or a share sheet that cannot
+// be opened is told to the player in a note, and then nothing is paid.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -33,6 +34,10 @@ public:
 protected:
     void OnCreated() override;
     void OnFocusChanged(bool focused) override;
+
+private:
+    // False (with a note on screen) when the address could not be opened.
+    bool Open(const std::string& url);
 };
 
 }  // namespace game

@@ -1,31 +1,51 @@
 #pragma once
-// The note that tells the player the share text is on the clipboard, ready to paste: the desktop shares that way, as
-// it has no share dialog. It shows for `seconds` and goes by itself.
+// The desktop's share sheet, drawn by the game: a desktop has no share dialog, so the text to share goes on the
+// clipboard and this sheet says so, with the request's title and what was copied, until the player closes it (its
+// button or the back key). Like a phone's share sheet it covers the game while it is up (engine/core/Cover.h): the game
+// loses the focus and gets it back when the sheet closes, which is when a share's reward is paid.
+#include <string>
 #include <string_view>
 
 #include "engine/core/Component.h"
+#include "engine/core/Cover.h"
 #include "engine/core/Handle.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/SingleInstance.h"
+#include "engine/ui/Text.h"
+#include "services/share/ShareSheet.h"
+
+namespace engine {
+class Registry;
+}
 
 namespace game {
 
-class ShareNotice : public engine::Component, public engine::SingleInstance<ShareNotice> {
+class ShareNotice : public engine::Component,
+                    public engine::SingleInstance<ShareNotice>,
+                    private services::ShareStage {
 public:
     static constexpr std::string_view kTypeName = "ShareNotice";
 
-    engine::Handle<engine::SceneObject> toast;  // the note itself
-    float seconds = 2.5f;
-    float remaining = 0;
+    engine::Handle<engine::SceneObject> sheet;  // the sheet, over the whole screen
+    engine::Handle<engine::Text> titleText;     // the request's title
+    engine::Handle<engine::Text> sharedText;    // what went on the clipboard
 
+    // Shows the sheet with the texts it holds (the last share's, or the layout's).
     void Show();
-    // Shows the note of the engine's game scene; nothing when it has none.
-    static void Tell(engine::Engine& engine);
+    // The sheet's close button and the back key.
+    void Close();
+
+    static void Register(engine::Registry& registry);
 
 protected:
-    void OnCreated() override { PublishInstance(); }
-    void OnDestroyed() override { RetractInstance(); }
-    void OnFrame() override;
+    void OnCreated() override;
+    void OnDestroyed() override;
+
+private:
+    void ShowSheet(const services::ShareRequest& request, std::string_view shared) override;
+    services::ShareSheet* Sheet() const;
+
+    engine::Cover cover_;  // held while the sheet is up
 };
 
 }  // namespace game

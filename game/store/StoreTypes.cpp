@@ -39,10 +39,7 @@ void RegisterStoreTypes(engine::Registry& registry) {
         .Field("offersShowed", &ShopManager::offersShowed)
         .Operation("Show", &ShopManager::Show);
 
-    registry.Add<IAPButton>()
-        .Field("productID", &IAPButton::productID)
-        .Field("specialOfferIndex", &IAPButton::specialOfferIndex)
-        .Operation("OnClick", &IAPButton::OnClick);
+    IAPButton::Register(registry);
 
     registry.Add<SettingsButton>()
         .Field("buttonKey", &SettingsButton::buttonKey)
@@ -60,16 +57,12 @@ void RegisterStoreTypes(engine::Registry& registry) {
         .Field("interstitial", &HouseAdvertStage::interstitial)
         .Field("rewarded", &HouseAdvertStage::rewarded)
         .Field("countdownText", &HouseAdvertStage::countdownText)
+        .Field("watchedNote", &HouseAdvertStage::watchedNote)
         .Field("rewardSeconds", &HouseAdvertStage::rewardSeconds)
         .Field("remaining", &HouseAdvertStage::remaining)
         .Operation("CloseCard", &HouseAdvertStage::CloseCard);
 
-    registry.Add<ShareNotice>()
-        .StaticProperty("Instance", [](engine::Engine& e) { return ShareNotice::InstanceHandle(e); })
-        .Field("toast", &ShareNotice::toast)
-        .Field("seconds", &ShareNotice::seconds)
-        .Field("remaining", &ShareNotice::remaining)
-        .Operation("Show", &ShareNotice::Show);
+    ShareNotice::Register(registry);
 
     registry.Add<PurchasePromptPanel>()
         .Field("panel", &PurchasePromptPanel::panel)

@@ -8,6 +8,7 @@
 #include "game/ui/ButtonPlaySoundOnClick.h"
 #include "game/ui/GainedMoneyCoinTextAnimationPanel.h"
 #include "game/ui/LowerMusicVolumeOnShow.h"
+#include "game/ui/NoticeToast.h"
 #include "game/ui/OnEnableSetBackButtonAction.h"
 #include "game/ui/PlaySoundAnimationEvent.h"
 #include "game/ui/TypingField.h"
@@ -19,6 +20,7 @@ namespace game {
 
 void RegisterUiTypes(engine::Registry& registry) {
     WideLayout::Register(registry);
+    NoticeToast::Register(registry);
 
     registry.Add<GainedMoneyCoinTextAnimationPanel>()
         .Field("coinsHolderText", &GainedMoneyCoinTextAnimationPanel::coinsHolderText)

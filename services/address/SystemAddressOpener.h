@@ -12,7 +12,7 @@ class SystemAddressOpener final : public AddressOpener {
 public:
     using ErrorSink = std::function<void(std::string)>;
     explicit SystemAddressOpener(ErrorSink onError) : onError_(std::move(onError)) {}
-    void Open(std::string_view address) override;
+    bool Open(std::string_view address) override;
 
 private:
     ErrorSink onError_;

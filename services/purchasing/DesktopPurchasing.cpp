@@ -38,6 +38,12 @@ void DesktopPurchasing::Initialize(const std::vector<ProductDefinition>& product
 
 bool DesktopPurchasing::IsPurchasable(std::string_view product) const { return initialized_ && Find(product); }
 
+std::string DesktopPurchasing::PriceText(std::string_view product) const {
+    if (!IsPurchasable(product)) return {};
+    const auto it = prices_.find(product);
+    return it == prices_.end() ? std::string() : it->second;
+}
+
 void DesktopPurchasing::Deliver(const std::string& product, const std::string& transaction) {
     if (listener_) listener_->OnPurchaseCompleted(product, transaction);
 }
@@ -63,13 +69,18 @@ void DesktopPurchasing::Purchase(std::string_view product) {
         if (listener_) listener_->OnPurchaseFailed(product, "ProductUnavailable");
         return;
     }
+    if (definition->kind == ProductKind::NonConsumable)
+        if (std::optional<std::string> token = store_.GetString(Key(kOwned, definition->id))) {
+            Deliver(definition->id, *token);
+            return;
+        }
     if (!prompt_) {
         if (listener_) listener_->OnPurchaseFailed(product, kUnavailable);
         return;
     }
     prompt_->Ask(product, [this, id = definition->id](bool confirmed) {
         if (!confirmed) {
-            if (listener_) listener_->OnPurchaseFailed(id, "UserCancelled");
+            if (listener_) listener_->OnPurchaseFailed(id, kUserCancelled);
             return;
         }
         const int64_t number = store_.GetInt(kNextToken, 1);

@@ -14,6 +14,11 @@ namespace services {
 
 enum class ProductKind { Consumable, NonConsumable };
 
+// The failure reasons that are a store's normal answers rather than faults: the platform has no store, and the
+// player cancelled.
+inline constexpr std::string_view kPurchasingUnavailable = "PurchasingUnavailable";
+inline constexpr std::string_view kUserCancelled = "UserCancelled";
+
 // "consumable" or "nonconsumable", as scripts write them.
 std::string_view ProductKindName(ProductKind kind);
 
@@ -60,6 +65,8 @@ public:
     virtual void Initialize(const std::vector<ProductDefinition>& products) = 0;
     // The store knows the product and sells it now.
     virtual bool IsPurchasable(std::string_view product) const = 0;
+    // The product's price as the store shows it ("0.99$"); empty when the store gives none (or sells nothing now).
+    virtual std::string PriceText(std::string_view /*product*/) const { return {}; }
     virtual void Purchase(std::string_view product) = 0;
     // The game has durably applied this purchase; the store need not deliver it again.
     virtual void Confirm(std::string_view product, std::string_view transaction) = 0;

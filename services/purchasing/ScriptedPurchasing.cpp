@@ -43,6 +43,11 @@ bool ScriptedPurchasing::IsPurchasable(std::string_view product) const {
     return std::any_of(declared_.begin(), declared_.end(), [&](const ProductDefinition& p) { return p.id == product; });
 }
 
+std::string ScriptedPurchasing::PriceText(std::string_view product) const {
+    const auto it = prices_.find(product);
+    return it == prices_.end() || !IsPurchasable(product) ? std::string() : it->second;
+}
+
 void ScriptedPurchasing::Purchase(std::string_view product) { RecordCall({{"call", "purchase"}, {"product", product}}); }
 
 void ScriptedPurchasing::Confirm(std::string_view product, std::string_view transaction) {
@@ -90,18 +95,26 @@ bool ScriptedPurchasing::OnAction(std::string_view action, const json& command, 
             if (listener_) listener_->OnInitialized();
             DeliverUnconfirmed();
         } else if (listener_) {
-            listener_->OnInitializeFailed(Text(command, "reason", "PurchasingUnavailable"));
+            listener_->OnInitializeFailed(Text(command, "reason", std::string(kPurchasingUnavailable)));
         }
         return true;
     }
     if (action == "available") {
-        if (!CheckActionFields(command, action, {ids}, error)) return false;
+        if (!CheckActionFields(command, action, {ids, {.name = "prices", .type = JsonType::Object}}, error))
+            return false;
         std::set<std::string, std::less<>> sold;
         for (const json& id : command.at("products")) {
             if (!id.is_string()) return refuse("\"products\" must be an array of product identifiers");
             sold.insert(id.get<std::string>());
         }
+        std::map<std::string, std::string, std::less<>> prices;
+        const json given = command.value("prices", json::object());
+        for (const auto& [id, price] : given.items()) {
+            if (!price.is_string()) return refuse("\"prices\" must map product identifiers to price texts");
+            prices.emplace(id, price.get<std::string>());
+        }
         sold_ = std::move(sold);
+        prices_ = std::move(prices);
         if (value) *value = nullptr;
         return true;
     }
@@ -122,7 +135,7 @@ bool ScriptedPurchasing::OnAction(std::string_view action, const json& command, 
         if (!CheckActionFields(command, action, {product, reason}, error)) return false;
         if (value) *value = nullptr;
         if (listener_) listener_->OnPurchaseFailed(command.at("product").get<std::string>(),
-                                                   Text(command, "reason", "UserCancelled"));
+                                                   Text(command, "reason", std::string(kUserCancelled)));
         return true;
     }
     if (action == "restore") {

@@ -1,11 +1,13 @@
 #pragma once
 // The purchasing double ("iap"): the script answers the initialisation, says which products the store sells (all the
-// declared ones until it says otherwise), delivers completed, pending and failed purchases and answers restores.
+// declared ones until it says otherwise) and, optionally, their prices ("available" with "prices": {id: text}),
+// delivers completed, pending and failed purchases and answers restores.
 // Calls: initialize (products), purchase (product), confirm (product, transaction), restore.
 //
 // Like a real store it keeps each completed purchase until the game confirms it, and delivers the unconfirmed ones
 // again when a new listener is set after a successful initialisation. A restore delivers each product it names
 // under its transaction (the one given, else "restored-<product>"), unless it answers "ok": false.
+#include <map>
 #include <optional>
 #include <set>
 #include <string>
@@ -27,6 +29,7 @@ public:
     void SetListener(PurchasingListener* listener) override;
     void Initialize(const std::vector<ProductDefinition>& products) override;
     bool IsPurchasable(std::string_view product) const override;
+    std::string PriceText(std::string_view product) const override;
     void Purchase(std::string_view product) override;
     void Confirm(std::string_view product, std::string_view transaction) override;
     bool CanRestore() const override { return canRestore_; }
@@ -54,6 +57,7 @@ private:
     bool initialized_ = false;
     bool restorePending_ = false;
     std::optional<std::set<std::string, std::less<>>> sold_;  // nullopt: every declared product
+    std::map<std::string, std::string, std::less<>> prices_;
     std::vector<ProductDefinition> declared_;
     std::vector<Delivery> unconfirmed_;
     uint64_t nextToken_ = 1;

@@ -9,17 +9,20 @@ std::string ClipboardShareSheet::ClipboardText(const ShareRequest& request) {
     return text;
 }
 
-void ClipboardShareSheet::Share(const ShareRequest& request) {
+bool ClipboardShareSheet::Share(const ShareRequest& request) {
     if (!clipboard_) {
         onError_("share: this session has no clipboard, so nothing was shared");
-        return;
+        return false;
     }
+    const std::string text = ClipboardText(request);
     std::string why;
-    if (!clipboard_->SetText(ClipboardText(request), &why)) {
+    if (!clipboard_->SetText(text, &why)) {
         onError_("share: " + why);
-        return;
+        return false;
     }
     if (notice_) notice_(std::string(request.title));
+    if (stage_) stage_->ShowSheet(request, text);
+    return true;
 }
 
 }  // namespace services

@@ -1,7 +1,8 @@
 #pragma once
 // The desktop's share sheet: a desktop has no share dialog, so the subject and the text go on the clipboard, ready to
-// paste into a message, and the player is told so through `notice` (the game shows it). Without a clipboard (or when
-// it refuses) that is one line to the error sink.
+// paste into a message, and the game's sheet (the stage) tells the player so. The front end's `notice` hears the title
+// of each share (for its log). Without a clipboard (or when it refuses) that is one line to the error sink and the
+// share fails.
 #include <functional>
 #include <string>
 
@@ -21,13 +22,15 @@ public:
         notice_ = std::move(notice);
     }
 
-    void Share(const ShareRequest& request) override;
+    void SetStage(ShareStage* stage) override { stage_ = stage; }
+    bool Share(const ShareRequest& request) override;
 
     // What goes on the clipboard: the subject, then the text on the next line.
     static std::string ClipboardText(const ShareRequest& request);
 
 private:
     engine::Clipboard* clipboard_ = nullptr;
+    ShareStage* stage_ = nullptr;
     Sink notice_;
     Sink onError_;
 };

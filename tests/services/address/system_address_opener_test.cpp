@@ -1,7 +1,10 @@
+#include <cstdlib>
+
 #include <gtest/gtest.h>
 
 #include "services/StoreSettings.h"
 #include "services/address/SystemAddressOpener.h"
+#include "tests/support/TempFolder.h"
 
 namespace services {
 namespace {
@@ -20,9 +23,24 @@ TEST(AddressOpener, OpensOnlyWebAddressesAndRefusesTheRestInOneLine) {
 
     std::vector<std::string> lines;
     SystemAddressOpener opener([&](std::string line) { lines.push_back(std::move(line)); });
-    opener.Open("file:///etc/passwd");
+    EXPECT_FALSE(opener.Open("file:///etc/passwd"));
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(lines[0], "address opener: refused \"file:///etc/passwd\": only http and https addresses are opened");
+}
+
+TEST(AddressOpener, AMachineWithoutAnOpenerSaysSoAndTheOpenFails) {
+    // No xdg-open on the search path: the game must hear that nothing opened, not believe the page is up.
+    const engine::TempFolder empty = ::test::NewTempFolder("kalimor-no-opener-");
+    const char* path = std::getenv("PATH");
+    const std::string saved = path ? path : "";
+    ::setenv("PATH", empty.path().c_str(), 1);
+    std::vector<std::string> lines;
+    SystemAddressOpener opener([&](std::string line) { lines.push_back(std::move(line)); });
+    const bool opened = opener.Open("https://example.org/kalimor");
+    ::setenv("PATH", saved.c_str(), 1);
+    EXPECT_FALSE(opened);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0], "address opener: cannot open https://example.org/kalimor: xdg-open is not installed");
 }
 
 TEST(StoreSettings, AMissingOrWrongValueKeepsItsSafeDefaultWithOneNote) {
