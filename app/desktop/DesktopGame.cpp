@@ -30,6 +30,12 @@ constexpr int kIdleWaitMs = 250;
 constexpr int kMinimisedWaitMs = 1000;
 // A window smaller than this a side shows nothing useful; it is said once.
 constexpr float kSliver = 64;
+// A new size is said once it has held this long, so a window dragged to its size says only where it ended.
+constexpr auto kSizeHolds = std::chrono::milliseconds(300);
+
+std::string SizeText(engine::Vec2 size) {
+    return std::to_string(static_cast<int>(size.x)) + "x" + std::to_string(static_cast<int>(size.y));
+}
 
 // The window's loop, once everything is made.
 class Desktop {
@@ -50,7 +56,9 @@ public:
         engine::Engine& engine = runtime_.engine();
         engine::Host& host = runtime_.host();
         bool wasMinimised = false;
+        said_ = host.screen().size();
         for (;;) {
+            window_.Settle();
             host.PumpInput();
             if (Quitting()) break;
             if (input_.minimised()) {
@@ -65,6 +73,7 @@ public:
             }
             if (input_.TakeExposed()) renderer_.Invalidate();
             SaySliver(host.screen().size());
+            SaySize(host.screen().size());
             host.RunFrame();
             if (renderer_.framesDrawn() == 1 && !saidFirst_) {
                 saidFirst_ = true;
@@ -99,10 +108,21 @@ private:
     void SaySliver(engine::Vec2 size) {
         const bool sliver = size.x < kSliver || size.y < kSliver;
         if (sliver && !sliver_)
-            runtime_.engine().log().Info("window: " + std::to_string(static_cast<int>(size.x)) + "x" +
-                                         std::to_string(static_cast<int>(size.y)) +
+            runtime_.engine().log().Info("window: " + SizeText(size) +
                                          " pixels is too small to show the game; it is drawn again when larger");
         sliver_ = sliver;
+    }
+    // The size the game is laid out for, once it holds.
+    void SaySize(engine::Vec2 size) {
+        const auto now = std::chrono::steady_clock::now();
+        if (size != heard_) {
+            heard_ = size;
+            heardAt_ = now;
+        }
+        if (heard_ == said_ || now - heardAt_ < kSizeHolds) return;
+        said_ = heard_;
+        runtime_.engine().log().Info("window: now " + SizeText(said_) + " pixels, " +
+                                     (window_.fullscreen() ? "full screen" : "in a window"));
     }
 
     Runtime& runtime_;
@@ -116,6 +136,8 @@ private:
     engine::sdl::FramePacer pacer_;
     bool sliver_ = false;
     bool saidFirst_ = false;
+    engine::Vec2 said_, heard_;
+    std::chrono::steady_clock::time_point heardAt_;
 };
 
 }  // namespace
@@ -182,8 +204,7 @@ int RunWindow(const Options& options, std::ostream& err, const MainHooks& hooks)
         return StartFailureStatus(failure == StartFailure::DataFolder, options.dataDir.has_value());
     }
     live = runtime.get();
-    runtime->engine().log().Info("window: " + std::to_string(static_cast<int>(window->PixelSize().x)) + "x" +
-                                 std::to_string(static_cast<int>(window->PixelSize().y)) + " pixels, drawn by " +
+    runtime->engine().log().Info("window: " + SizeText(window->PixelSize()) + " pixels, drawn by " +
                                  window->rendererName() + (window->vsync() ? " with vsync" : ""));
 
     engine::sdl::SdlRenderer renderer(window->renderer(), runtime->resources(), report);

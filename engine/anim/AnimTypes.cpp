@@ -73,7 +73,7 @@ void RegisterAnimTypes(Registry& registry, AnimatorControllerLibrary& controller
             if (layer != 0) throw std::invalid_argument("animators have layer 0 only");
             return a.CurrentStateNormalizedTime(layer);
         })
-        .EventBinding("events", &Animator::AddEventBinding);
+        .EventBinding("events", &Animator::AddEventBinding, &Animator::eventBindings);
 }
 
 }  // namespace engine

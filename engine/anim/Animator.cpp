@@ -201,6 +201,8 @@ void Animator::UpdateMoving() {
     SetMoving(moving);
 }
 
+const std::vector<BoundCall>& Animator::eventBindings() const { return eventBindings_ ? *eventBindings_ : kNoBindings; }
+
 void Animator::AddEventBinding(BoundCall call) {
     if (binding_ && !controller_->HasEvent(call.event))
         engine().log().Error(Where() + ": no animation event \"" + call.event + "\" for " + call.label);
@@ -263,7 +265,7 @@ void Animator::Bind() {
             binding->calls[s].push_back(std::move(call));
         }
     }
-    const std::vector<BoundCall>& scene = eventBindings_ ? *eventBindings_ : kNoBindings;
+    const std::vector<BoundCall>& scene = eventBindings();
     for (const BoundCall& bound : scene)
         if (!c.HasEvent(bound.event))
             log.Error(Where() + ": no animation event \"" + bound.event + "\" for " + bound.label);

@@ -68,7 +68,8 @@ public:
 
     // A call a scene file bound to an animation event's name (the "events" binding slot).
     void AddEventBinding(BoundCall call);
-    size_t eventBindingCount() const { return eventBindings_ ? eventBindings_->size() : 0; }
+    const std::vector<BoundCall>& eventBindings() const;
+    size_t eventBindingCount() const { return eventBindings().size(); }
 
     // One step: transitions, `seconds` of state time (times speed), events, pose. The frame update calls it with the
     // scaled frame time; it does nothing while the animator is not active and enabled.

@@ -47,6 +47,21 @@ void SceneObject::SetParent(SceneObject* parent) {
     RefreshActive();
 }
 
+Vec3 SceneObject::WorldRotation() const {
+    Vec3 turn = rotation;
+    for (const SceneObject* up = parent_; up; up = up->parent_) {
+        turn.x += up->rotation.x;
+        turn.y += up->rotation.y;
+        turn.z += up->rotation.z;
+    }
+    return turn;
+}
+
+void SceneObject::SetWorldRotation(Vec3 world) {
+    const Vec3 parents = parent_ ? parent_->WorldRotation() : Vec3{};
+    rotation = {world.x - parents.x, world.y - parents.y, world.z - parents.z};
+}
+
 SceneObject* SceneObject::FindChild(std::string_view name) const {
     for (const auto& child : children_)
         if (child->name_ == name) return child.get();

@@ -63,7 +63,13 @@ public:
     Component* GetComponent(std::string_view typeName) const;
     const std::vector<std::shared_ptr<Component>>& components() const { return components_; }
 
+    // Local to the parent: `rotation` is the object's own turn (Euler degrees), to which the scene adds its parents'
+    // turns when it is drawn.
     Vec3 position, rotation, scale{1, 1, 1};
+    // Its turn in the world: its parents' turns and its own, added up.
+    Vec3 WorldRotation() const;
+    // Sets its own turn so that its turn in the world is `world`, under the parents it has now.
+    void SetWorldRotation(Vec3 world);
 
 private:
     friend class Engine;

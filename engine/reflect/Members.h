@@ -4,7 +4,9 @@
 // click listeners). The typed code that fills them lives in TypeBuilder.h.
 #include <cstddef>
 #include <functional>
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -16,6 +18,7 @@ namespace engine {
 
 class Component;
 class Engine;
+class SceneObject;
 
 // A field or a property. `self` is the owner: the component (a Component*, passed as void*) for component members,
 // the record for record fields, the engine (an Engine*) that static members act on.
@@ -47,6 +50,15 @@ struct OperationInfo {
     std::function<PreparedCall(const nlohmann::json& args, const ConvertContext& ctx, ConvertError& error)> prepare;
 };
 
+// What a bound call was made from: the operation, its arguments as written, and the object each reference among them
+// named when the call was made. A copy of the objects the call belongs to (CorvelTools::ObjectCopier) makes the call
+// again from it, with the references into the copied objects moved to their copies.
+struct BoundCallSource {
+    const OperationInfo* operation = nullptr;
+    nlohmann::json args;
+    std::vector<std::pair<std::string, Handle<SceneObject>>> objects;  // reference text, the object it named
+};
+
 // An operation call bound by a scene file: a button's click listener, an animation event.
 struct BoundCall {
     Handle<Component> target;  // empty for a static operation
@@ -54,6 +66,8 @@ struct BoundCall {
     std::string label;         // "LevelController.AddCoins", for messages
     std::string event;         // the animation event's name; empty for other bindings
     PreparedCall call;
+    // Set by the scene loader; a call made in code has none, and is copied with its arguments as they are.
+    std::shared_ptr<const BoundCallSource> source;
 
     // Runs the call; false with a message when the target is gone or the call fails. A static call acts on `engine`
     // (the engine of whatever holds the binding).
@@ -65,6 +79,8 @@ struct BindingSlot {
     std::string name;
     bool eventNamed = false;
     std::function<void(Component& owner, BoundCall call)> add;
+    // The calls the owner holds in this slot, in the order added.
+    std::function<const std::vector<BoundCall>&(const Component& owner)> calls;
 };
 
 }  // namespace engine

@@ -8,7 +8,7 @@
 //       .Operation("Click", &Button::Click)
 //       .StaticProperty("Instance", [](Engine& e) { return LevelController::InstanceHandle(e); })
 //       .StaticField("IsGameRunning", &GameManager::Statics::IsGameRunning)
-//       .Binding("onClick", &Button::AddBoundListener);
+//       .Binding("onClick", &Button::AddBoundListener, &Button::boundListeners);
 // Derived types name their registered base with .Base<B>() so lookups find the base's members and the registry
 // can tell which registered type of an instance is the most derived.
 //
@@ -437,15 +437,16 @@ public:
         return AddOperation(info_.staticOperations, detail::MakeStaticOperation(std::move(name), std::move(fn), slots_));
     }
 
-    // A list of bound calls a scene file fills (a button's "onClick"); `add(T&, BoundCall)` takes each one.
-    template <class Add>
-    TypeBuilder& Binding(std::string name, Add add) {
-        return AddBinding(std::move(name), std::move(add), false);
+    // A list of bound calls a scene file fills (a button's "onClick"); `add(T&, BoundCall)` takes each one, and
+    // `calls(const T&)` answers the list held (a const std::vector<BoundCall>&), so that copies carry it.
+    template <class Add, class Calls>
+    TypeBuilder& Binding(std::string name, Add add, Calls calls) {
+        return AddBinding(std::move(name), std::move(add), std::move(calls), false);
     }
     // The same for calls named by an event (the animator's animation events): each binding carries "event".
-    template <class Add>
-    TypeBuilder& EventBinding(std::string name, Add add) {
-        return AddBinding(std::move(name), std::move(add), true);
+    template <class Add, class Calls>
+    TypeBuilder& EventBinding(std::string name, Add add, Calls calls) {
+        return AddBinding(std::move(name), std::move(add), std::move(calls), true);
     }
 
 private:
@@ -464,13 +465,16 @@ private:
         if (!table.Add(std::move(op))) Duplicate("operation", name);
         return *this;
     }
-    template <class Add>
-    TypeBuilder& AddBinding(std::string name, Add add, bool eventNamed) {
+    template <class Add, class Calls>
+    TypeBuilder& AddBinding(std::string name, Add add, Calls calls, bool eventNamed) {
         BindingSlot slot;
         slot.name = name;
         slot.eventNamed = eventNamed;
         slot.add = [add = std::move(add)](Component& owner, BoundCall call) {
             std::invoke(add, *detail::ComponentOwner<T>::From(static_cast<void*>(&owner)), std::move(call));
+        };
+        slot.calls = [calls = std::move(calls)](const Component& owner) -> const std::vector<BoundCall>& {
+            return std::invoke(calls, *detail::ComponentOwner<T>::From(static_cast<const void*>(&owner)));
         };
         if (!info_.bindings.Add(std::move(slot))) Duplicate("binding", name);
         return *this;

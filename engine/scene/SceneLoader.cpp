@@ -403,12 +403,24 @@ private:
                 }
                 call.target = target->handle();
             }
+            // The objects the arguments name are kept with what was written, so that a copy can name its own.
+            auto source = std::make_shared<BoundCallSource>();
+            source->operation = b.operation;
+            source->args = *b.args;
+            const ObjectResolver noting = [this, &source](std::string_view ref, std::string* error) -> SceneObject* {
+                SceneObject* object = resolve_(ref, error);
+                if (object) source->objects.emplace_back(std::string(ref), object->handle());
+                return object;
+            };
+            ConvertContext ctx;
+            ctx.resolve = &noting;
             ConvertError e;
-            call.call = b.operation->prepare(*b.args, ctx_, e);
+            call.call = b.operation->prepare(*b.args, ctx, e);
             if (!call.call) {
                 engine_.log().Error(b.where + ": " + call.label + ": " + (e.where.empty() ? "" : e.where + ": ") + e.message);
                 continue;
             }
+            call.source = std::move(source);
             b.slot->add(*m.component, std::move(call));
         }
     }

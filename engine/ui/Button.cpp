@@ -32,7 +32,7 @@ void Button::Register(Registry& registry) {
         .Field("disabledAlpha", &Button::disabledAlpha)
         .Property("isInteractable", &Button::IsInteractable)
         .Operation("Click", &Button::Click)
-        .Binding("onClick", &Button::AddBoundListener);
+        .Binding("onClick", &Button::AddBoundListener, &Button::boundListeners);
 }
 
 }  // namespace engine

@@ -1,8 +1,9 @@
 // A tour of the tools library as an application uses it, headless: a scene lists a coin template and a sound
-// (ResourcesTools), coins are taken from the object pool and handed back when the sound has ended (PoolManager,
-// AudioManager), and the network status tells whether the internet can be reached and what time the world clock says
-// (NetworkManager). The network here is the scripted double that the headless driver uses, so the tour needs no
-// network and no display. It prints what happens and exits with 0 when everything went as expected.
+// (ResourcesTools), coins are taken from the object pool onto a turned tray, each tapped for its own sound, and handed
+// back when the sound has ended (PoolManager, AudioManager), stopping game time holds the sounds, and the network
+// status tells whether the internet can be reached and what time the world clock says (NetworkManager). The network
+// here is the scripted double that the headless driver uses, so the tour needs no network and no display. It prints
+// what happens and exits with 0 when everything went as expected.
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -16,6 +17,8 @@
 #include "engine/net/NetworkStatusService.h"
 #include "engine/reflect/Registry.h"
 #include "engine/scene/SceneLoader.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/EngineTypes.h"
 #include "services/network/ScriptedNetworkStatus.h"
 #include "tools/ToolsTypes.h"
 #include "tools/audio/AudioManager.h"
@@ -57,6 +60,7 @@ int main() {
     ding.duration = 0.3;
     clips.Add(ding);
     engine::Registry registry;
+    engine::RegisterEngineTypes(registry);
     engine::RegisterAudioTypes(registry, clips);
     CorvelTools::RegisterToolsTypes(registry);
     CorvelTools::ObjectCopier::Install(engine, registry);
@@ -82,11 +86,20 @@ int main() {
     const std::shared_ptr<const engine::AudioClip> sound = ResourcesTools::Load<engine::AudioClip>(engine, "ding");
     Check(coin && sound, "the scene's resource list names the coin template and the ding sound");
 
-    // --- pool and audio: three coins, handed back a moment after the sound of their arrival has ended
+    // --- pool and audio: three coins upright on a turned tray, each tapped for its own ding, handed back a moment
+    // after the sound of their arrival has ended
+    engine::SceneObject* tray = nullptr;
+    for (const auto& root : engine.roots())
+        if (root->name() == "Tray") tray = root.get();
     std::vector<engine::AudioSource*> coins;
     for (int i = 0; i < 3; ++i)
-        coins.push_back(PoolManager::Create<engine::AudioSource>(coin->handle(), {100.0f * i, 0, 0}, {}));
+        coins.push_back(PoolManager::Create<engine::AudioSource>(coin->handle(), {100.0f * i, 0, 0}, {}, tray));
     Check(coins[0] && coins[0]->volume() == 0.5f, "each coin is a copy of the template, its fields included");
+    Check(coins[0]->object().WorldRotation().z == 0 && coins[0]->object().rotation.z == -30,
+          "the coins stand upright on the turned tray");
+    coins[1]->object().GetComponent<engine::Button>()->Click();
+    Check(coins[1]->plays() == 1 && coins[0]->plays() == 0 && coin->GetComponent<engine::AudioSource>()->plays() == 0,
+          "tapping a coin plays that coin's ding");
     bool ended = false;
     auto options = std::make_shared<AudioManager::AudioPlayOptions>();
     options->callback = [&] {
@@ -99,6 +112,18 @@ int main() {
     Check(!coins[0]->object().activeSelf(), "the coins were handed back to the pool");
     engine::AudioSource* reused = PoolManager::Create<engine::AudioSource>(coin->handle(), {0, 50, 0}, {});
     Check(reused == coins[0] && PoolManager::GameObjects(engine).size() == 3, "the next coin is a reused one");
+
+    // --- pausing: with game time stopped, the sounds the audio player plays hold where they are
+    auto looping = std::make_shared<AudioManager::AudioPlayOptions>();
+    looping->loop = true;
+    const engine::Handle<engine::AudioSource> hum = AudioManager::Play(engine, sound, looping);
+    engine.clock().timeScale = 0;
+    for (int frame = 0; frame < 60; ++frame) engine.RunFrame(1.0 / 60);
+    Check(hum->pitch() == 0, "a second of stopped game time holds the sound");
+    engine.clock().timeScale = 1;
+    engine.RunFrame(1.0 / 60);
+    Check(hum->pitch() == 1, "game time going again plays it on");
+    engine.Destroy(hum->object());
 
     // --- network status: the first probe result, a ping and the world clock's time
     NetworkManager& status = NetworkManager::Instance(engine);

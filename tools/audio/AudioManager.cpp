@@ -97,7 +97,7 @@ engine::Routine AudioManager::InvokeSoundEndCallback(engine::Handle<engine::Audi
     callback();
 }
 
-void AudioManager::OnFixedStep() {
+void AudioManager::OnLateFrame() {
     const float timeScale = static_cast<float>(engine().clock().timeScale);
     if (timeScale == lastTimeScale_) return;
     lastTimeScale_ = timeScale;

@@ -3,8 +3,9 @@
 // the caller's options are applied, playback starts, the object is destroyed again when the sound is over, and the
 // caller can be called back when it has ended. The sources made are listed (which loop, which do not), and while the
 // host instance exists their pitch follows the engine's time scale, so slowing or stopping game time slows or stops
-// them. Sounds play through the engine's audio model (engine/audio/AudioSource), so they work headless and through
-// the desktop's sound output alike.
+// them. The scale is followed once a frame, after the frame's updates and routines, rather than at fixed steps: none
+// run while game time stands still, and a scale of 0 must reach the sounds too. Sounds play through the engine's
+// audio model (engine/audio/AudioSource), so they work headless and through the desktop's sound output alike.
 //
 // The host is a single instance on a scene object of its own (no name, kept across scene loads), made on demand by
 // a Play with a callback or by Instance; before it exists the pitches are left alone.
@@ -74,7 +75,7 @@ public:
 
 protected:
     void OnCreated() override;
-    void OnFixedStep() override;
+    void OnLateFrame() override;
 
 private:
     struct Statics {

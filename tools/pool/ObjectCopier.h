@@ -1,11 +1,14 @@
 #pragma once
 // Makes copies of scene objects, as the object pool does with its templates: the copy has the original's name, active
 // flag, place, components and children, each component made anew through the registry with every writable field
-// copied. A reference field that points into the original points at the matching object of the copy; one that
-// points elsewhere keeps pointing there. The copy's creation notifications run after all its fields are set.
+// copied and every call bound to its binding slots (a button's clicks, an animator's events). A reference that points
+// into the original, in a field, as a bound call's target or among its arguments, points at the matching object or
+// component of the copy; one that points elsewhere keeps pointing there. The copy's creation notifications run after
+// all its fields and bindings are set.
 //
-// What the registry does not know is not copied: a component of an unregistered type is left out (with one log line
-// naming it), and neither bound calls (a button's scene bindings) nor handlers added at run time come along.
+// What cannot be copied is left out with one log line naming the original and what is missing: a component of a type
+// the registry cannot make, and a bound call whose target or argument is gone or has no counterpart in the copy.
+// Handlers added in code at run time (Button::clicked) belong to whoever added them and do not come along.
 //
 // The application installs one per engine (app/runtime does, with its registry); the registry must outlive it.
 #include <string>

@@ -64,19 +64,18 @@ engine::SceneObject& PoolManager::CreateObject(const engine::Handle<engine::Scen
 
     engine::SceneObject* copy = free;
     if (free) {
-        free->position = position;
-        free->rotation = rotation;
         free->SetParent(parent);
-        free->SetActive(true);
     } else {
         std::string why;
         copy = ObjectCopier::Copy(original, parent, &why);
         if (!copy) throw std::logic_error("PoolManager.Create: " + why);
-        copy->position = position;
-        copy->rotation = rotation;
         copy->SetName(key);
         statics.gameObjects.push_back(copy->handle());
     }
+    // Under its parent now, so that the asked turn is the one it is drawn with, whatever the parent's.
+    copy->position = position;
+    copy->SetWorldRotation(rotation);
+    if (free) free->SetActive(true);
     if (!statics.sceneLoaded)
         statics.sceneLoaded = engine.sceneLoaded.Add([&statics](int) { statics.gameObjects.clear(); });
     return *copy;

@@ -8,8 +8,9 @@
 //
 // Static operations over state each engine keeps; copies are made by the engine's ObjectCopier (ObjectCopier.h).
 // A template is a scene object; keep templates under an inactive object so that they do not run themselves: a copy
-// takes the template's own active flag. The engine keeps one position and rotation (Euler angles) per object, so
-// "world" and "local" are the same here.
+// takes the template's own active flag. `rotation` is the copy's turn in the world (Euler degrees): under a turned
+// parent its own turn is set so that the two add up to it. `position` is set as given: the engine places an object
+// only by an offset within its parent's frame.
 #include <optional>
 #include <string>
 #include <string_view>

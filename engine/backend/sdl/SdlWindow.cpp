@@ -6,8 +6,11 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <optional>
 #include <string_view>
 #include <system_error>
+
+#include "engine/backend/sdl/ScreenWindowSize.h"
 
 namespace engine::sdl {
 
@@ -122,24 +125,56 @@ int SdlWindow::refreshRate() const {
     return 60;
 }
 
+Vec2 SdlWindow::Density() const {
+    int units = 0, unitsHigh = 0, pixels = 0, pixelsHigh = 0;
+    SDL_GetWindowSize(window_.get(), &units, &unitsHigh);
+    if (SDL_GetRendererOutputSize(renderer_.get(), &pixels, &pixelsHigh) != 0 || units <= 0 || unitsHigh <= 0 ||
+        pixels <= 0 || pixelsHigh <= 0)
+        return Vec2{1, 1};
+    return Vec2{static_cast<float>(pixels) / static_cast<float>(units),
+                static_cast<float>(pixelsHigh) / static_cast<float>(unitsHigh)};
+}
+
 Vec2 SdlWindow::PixelSize() const {
-    int w = 0, h = 0;
-    if (SDL_GetRendererOutputSize(renderer_.get(), &w, &h) != 0 || w <= 0 || h <= 0)
+    Vec2 units;
+    if (const std::optional<Vec2> onScreen = ScreenWindowSize(window_.get())) {
+        units = *onScreen;
+    } else {
+        int w = 0, h = 0;
         SDL_GetWindowSize(window_.get(), &w, &h);
-    return Vec2{static_cast<float>(std::max(w, 1)), static_cast<float>(std::max(h, 1))};
+        units = Vec2{static_cast<float>(w), static_cast<float>(h)};
+    }
+    const Vec2 density = Density();
+    return Vec2{std::max(std::round(units.x * density.x), 1.0f), std::max(std::round(units.y * density.y), 1.0f)};
 }
 
 Vec2 SdlWindow::ToPixels(float x, float y) const {
-    int w = 0, h = 0;
-    SDL_GetWindowSize(window_.get(), &w, &h);
-    const Vec2 pixels = PixelSize();
-    return Vec2{w > 0 ? x * pixels.x / static_cast<float>(w) : x, h > 0 ? y * pixels.y / static_cast<float>(h) : y};
+    const Vec2 density = Density();
+    return Vec2{x * density.x, y * density.y};
 }
 
 void SdlWindow::SetFullscreen(bool fullscreen) {
     if (SDL_SetWindowFullscreen(window_.get(), fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
         Say(report_, "window: cannot change to " + std::string(fullscreen ? "full screen" : "a window") + " (" +
                          SdlError() + ")");
+}
+
+void SdlWindow::Settle() {
+    const std::optional<Vec2> onScreen = ScreenWindowSize(window_.get());
+    if (!onScreen) return;
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window_.get(), &w, &h);
+    const Vec2 recorded{static_cast<float>(w), static_cast<float>(h)};
+    const int onScreenW = static_cast<int>(onScreen->x), onScreenH = static_cast<int>(onScreen->y);
+    switch (settler_.Observe(recorded, *onScreen, fullscreen(), WindowSettler::Clock::now())) {
+        case WindowSettler::Settle::None: return;
+        case WindowSettler::Settle::Withdraw:
+            Say(report_, "window: no window manager made the window full screen; it stays a window of " +
+                             std::to_string(onScreenW) + "x" + std::to_string(onScreenH));
+            SDL_SetWindowFullscreen(window_.get(), 0);
+            [[fallthrough]];
+        case WindowSettler::Settle::TakeScreenSize: SDL_SetWindowSize(window_.get(), onScreenW, onScreenH); return;
+    }
 }
 
 bool SdlWindow::fullscreen() const {

@@ -4,33 +4,16 @@
 #include "engine/core/SceneObject.h"
 
 namespace game {
-namespace {
 
-// The scene turns an object by its parents' angles added up (as it is drawn), so its turn in the world is that sum
-// with its own.
-engine::Vec3 ParentsTurn(const engine::SceneObject& object) {
-    engine::Vec3 turn;
-    for (const engine::SceneObject* up = object.parent(); up; up = up->parent()) {
-        turn.x += up->rotation.x;
-        turn.y += up->rotation.y;
-        turn.z += up->rotation.z;
-    }
-    return turn;
-}
-
-}  // namespace
-
+// The turn is kept in the world, so a parent that turns meanwhile does not add to the spin.
 void Rotate::OnStart() {
-    const engine::Vec3 parents = ParentsTurn(object());
-    const engine::Vec3& own = object().rotation;
-    angle_ = {parents.x + own.x, parents.y + own.y, parents.z + own.z};
+    angle_ = object().WorldRotation();
     SetMoving(true);
 }
 
 void Rotate::OnFrame() {
     angle_.y += kDegreesPerSecond * static_cast<float>(engine().clock().deltaTime);
-    const engine::Vec3 parents = ParentsTurn(object());
-    object().rotation = {angle_.x - parents.x, angle_.y - parents.y, angle_.z - parents.z};
+    object().SetWorldRotation(angle_);
 }
 
 }  // namespace game

@@ -15,13 +15,12 @@ Exits 77 (ctest's "skipped") with a line saying why when Xvfb or xdotool is miss
 import argparse
 import json
 import os
-import shutil
-import signal
 import sqlite3
-import subprocess
 import sys
 import tempfile
 import time
+
+from x_session import Driver, Failure, Window, Xvfb, missing_tools, wait_for, write_save
 
 SEED = "7"
 WIDTH, HEIGHT = 540, 960
@@ -34,28 +33,11 @@ SAVE = json.dumps({"coins": 300, "levelSaveDatas": PLAYED, "noAds": True})
 KEYS = [f"/Canvas/Gameplay/Keyboard/Key{i}/Button" for i in range(10)]
 
 
-def fail(message):
-    print(f"window_play: {message}", file=sys.stderr)
-    sys.exit(1)
-
-
-class Driver:
-    """A headless session answering one command at a time."""
+class Game(Driver):
+    """The headless session played beside the window, on the same seed."""
 
     def __init__(self, kalimor, data):
-        self.process = subprocess.Popen([kalimor, "--headless", "--seed", SEED, "--data-dir", data],
-                                        stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True)
-
-    def do(self, **command):
-        self.process.stdin.write(json.dumps(command, ensure_ascii=False) + "\n")
-        self.process.stdin.flush()
-        reply = json.loads(self.process.stdout.readline())
-        if not reply.get("ok"):
-            fail(f"the driver refused {command}: {reply}")
-        return reply.get("value")
-
-    def rects(self):
-        return {item["path"]: item["rect"] for item in self.do(**{"do": "drawn"}) if item["kind"] == "image"}
+        super().__init__(kalimor, ["--seed", SEED, "--data-dir", data])
 
     def letters(self):
         return [self.do(**{"do": "get", "target": key + "/Label", "component": "Text", "field": "text"}) for key in KEYS]
@@ -64,55 +46,24 @@ class Driver:
         return self.do(**{"do": "get", "target": "LevelController", "component": "LevelController",
                           "field": "CurrentLevel"})["correctName"]
 
-    def close(self):
-        self.process.stdin.close()
-        self.process.wait(timeout=30)
 
-
-class Window:
-    def __init__(self, kalimor, data, display, log):
-        env = dict(os.environ, DISPLAY=display)
-        env.pop("SDL_VIDEODRIVER", None)
-        self.env = env
-        self.log_path = log
-        self.process = subprocess.Popen([kalimor, "--seed", SEED, "--data-dir", data, "--size", f"{WIDTH}x{HEIGHT}"],
-                                        env=env, stdout=subprocess.DEVNULL, stderr=open(log, "w"))
-        wait_for(lambda: "first frame drawn" in self.log(), 30, "the window never drew its first frame")
-        found = self.xdotool("search", "--sync", "--name", "Kalimor").split()
-        if not found:
-            fail("no window named Kalimor on the display")
-        self.id = found[0]
-        geometry = dict(line.split("=") for line in self.xdotool("getwindowgeometry", "--shell", self.id).split())
-        self.x, self.y = int(geometry["X"]), int(geometry["Y"])
-
-    def log(self):
-        with open(self.log_path, encoding="utf-8", errors="replace") as f:
-            return f.read()
-
-    def xdotool(self, *args):
-        return subprocess.run(["xdotool", *args], env=self.env, check=True, capture_output=True, text=True).stdout
+class PlayedWindow(Window):
+    def __init__(self, x, kalimor, data, log):
+        super().__init__(x, kalimor, ["--seed", SEED, "--data-dir", data, "--size", f"{WIDTH}x{HEIGHT}"], log)
+        self.left, self.top = self.geometry()[:2]
 
     def click(self, rect):
-        x, y = self.x + int(rect[0] + rect[2] / 2), self.y + int(rect[1] + rect[3] / 2)
+        x, y = self.left + int(rect[0] + rect[2] / 2), self.top + int(rect[1] + rect[3] / 2)
         self.xdotool("mousemove", str(x), str(y), "click", "1")
         time.sleep(0.3)
 
     def key(self, name):
-        self.xdotool("key", "--window", self.id, name)
+        super().key(name)
         time.sleep(0.3)
 
     def type(self, text):
         # xdotool maps each Arabic letter to a spare key for a moment; the delay lets the game read it first.
         self.xdotool("type", "--window", self.id, "--delay", "250", text)
-
-
-def wait_for(condition, seconds, message):
-    until = time.monotonic() + seconds
-    while time.monotonic() < until:
-        if condition():
-            return
-        time.sleep(0.2)
-    fail(message)
 
 
 def saved_records(data):
@@ -124,39 +75,17 @@ def saved_records(data):
     return json.loads(row[0])["levelSaveDatas"] if row else []
 
 
-def start_xvfb():
-    """An X server on a display number it picks itself, so parallel runs never meet."""
-    read, write = os.pipe()
-    xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write), "-screen", "0", "1280x1024x24", "-nolisten", "tcp"],
-                            pass_fds=[write], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    os.close(write)
-    number = b""
-    while not number.endswith(b"\n"):
-        chunk = os.read(read, 16)
-        if not chunk:
-            break
-        number += chunk
-    os.close(read)
-    if not number.strip():
-        xvfb.kill()
-        fail("Xvfb did not start")
-    return xvfb, ":" + number.decode().strip()
-
-
-def play(kalimor, folder, display):
+def play(kalimor, folder, x):
     data, predicted = os.path.join(folder, "data"), os.path.join(folder, "predicted")
     # The save both sessions start from, written by the game itself.
     for where in (data, predicted):
-        seed = subprocess.run([kalimor, "--headless", "--data-dir", where], check=True, capture_output=True, text=True,
-                              input=json.dumps({"do": "boot", "prefs": {"SaveData": SAVE}}) + '\n{"do":"quit"}\n')
-        if '"ok":false' in seed.stdout:
-            fail(f"the save was not written: {seed.stdout}")
+        write_save(kalimor, where, SAVE)
 
-    driver = Driver(kalimor, predicted)
+    driver = Game(kalimor, predicted)
     driver.do(**{"do": "boot", "screen": [WIDTH, HEIGHT]})
     driver.do(**{"do": "frames", "n": 5})
     main_view = driver.rects()
-    window = Window(kalimor, data, display, os.path.join(folder, "window.log"))
+    window = PlayedWindow(x, kalimor, data, os.path.join(folder, "window.log"))
     time.sleep(3)  # the splash, which opens the game scene after 2 s, then the main view's entrance
 
     def start_round(button_rect, target):
@@ -210,21 +139,20 @@ def play(kalimor, folder, display):
     window.xdotool("windowmap", window.id)
     time.sleep(1)
     if lost():
-        fail("the countdown ran on while the window was minimised")
+        raise Failure("the countdown ran on while the window was minimised")
     wait_for(lost, 45, "the round was not lost when its countdown ran out")
     driver.close()
 
     # Closing the window quits the game, which saves the loss on the way out.
-    window.process.send_signal(signal.SIGTERM)
-    status = window.process.wait(timeout=30)
+    status = window.close()
     log = window.log()
     if status != 0:
-        fail(f"the window exited with status {status}:\n{log}")
+        raise Failure(f"the window exited with status {status}:\n{log}")
     lost = [r for r in saved_records(data) if not r["wonLevel"]]
     if len(lost) != 1 or wins() != 2:
-        fail(f"the saved game does not hold two wins and the loss: {saved_records(data)}")
+        raise Failure(f"the saved game does not hold two wins and the loss: {saved_records(data)}")
     if f"window: {WIDTH}x{HEIGHT} pixels" not in log:
-        fail(f"the window did not open at its size:\n{log}")
+        raise Failure(f"the window did not open at its size:\n{log}")
     print("window_play: won with the mouse, won from the keyboard, lost to the countdown (stopped while minimised); "
           "the save holds them")
 
@@ -233,17 +161,19 @@ def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--kalimor", required=True)
     args = parser.parse_args()
-    missing = [tool for tool in ("Xvfb", "xdotool") if not shutil.which(tool)]
+    missing = missing_tools("Xvfb", "xdotool")
     if missing:
         print(f"window_play: skipped: {' and '.join(missing)} not installed (scripts/setup installs them)")
         return 77
-    xvfb, display = start_xvfb()
-    try:
-        with tempfile.TemporaryDirectory(prefix="kalimor-window-play-") as folder:
-            play(os.path.abspath(args.kalimor), folder, display)
-    finally:
-        xvfb.terminate()
-        xvfb.wait(timeout=10)
+    with tempfile.TemporaryDirectory(prefix="kalimor-window-play-") as folder:
+        x = Xvfb(folder)
+        try:
+            play(os.path.abspath(args.kalimor), folder, x)
+        except Failure as failure:
+            print(f"window_play: {failure}", file=sys.stderr)
+            return 1
+        finally:
+            x.close()
     return 0
 
 

@@ -74,7 +74,8 @@ void RegisterTestTypes(Registry& registry) {
         .Operation("AddCoins", &LevelController::AddCoins)
         .Operation("Open", &LevelController::Open)
         .StaticOperation("Reset", [](Engine& e) { ++e.Shared<LevelController::Statics>().resets; });
-    registry.Add<EventHost>().EventBinding("events", [](EventHost& h, BoundCall call) { h.calls.push_back(std::move(call)); });
+    registry.Add<EventHost>().EventBinding(
+        "events", [](EventHost& h, BoundCall call) { h.calls.push_back(std::move(call)); }, &EventHost::calls);
 }
 
 // A folder laid out like assets/, removed afterwards.

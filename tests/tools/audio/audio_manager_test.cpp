@@ -12,6 +12,7 @@
 #include "engine/backend/AudioOutput.h"
 #include "engine/core/Engine.h"
 #include "tests/support/MadeClip.h"
+#include "tests/tools/support/FrameProbe.h"
 
 namespace CorvelTools {
 namespace {
@@ -113,7 +114,7 @@ TEST_F(AudioManagerTest, TheCallbackRunsOnceWhenTheSoundHasEndedAndTakesItOffThe
     EXPECT_THAT(endedAtFrame, ElementsAre(1));
 }
 
-TEST_F(AudioManagerTest, WithTheHostPresentPitchesFollowTheTimeScaleAtTheNextFixedStep) {
+TEST_F(AudioManagerTest, WithTheHostPresentPitchesFollowTheTimeScaleInTheFrameItChanges) {
     AudioManager::Instance(engine);
     auto fast = std::make_shared<Options>();
     fast->pitch = 2;
@@ -123,14 +124,28 @@ TEST_F(AudioManagerTest, WithTheHostPresentPitchesFollowTheTimeScaleAtTheNextFix
     Frames(1);
     EXPECT_FLOAT_EQ(a->pitch(), 2);  // no change of the time scale yet
 
-    engine.clock().timeScale = 0.5;
+    // Each scale in turn, 0 among them: no fixed step runs while game time stands still, yet the sounds must hold.
+    for (const double scale : {0.5, 0.0, 1.0, 0.0, 0.25}) {
+        SCOPED_TRACE("time scale " + std::to_string(scale));
+        engine.clock().timeScale = scale;
+        Frames(1);
+        EXPECT_FLOAT_EQ(a->pitch(), static_cast<float>(scale));
+        EXPECT_FLOAT_EQ(b->pitch(), static_cast<float>(scale));
+        EXPECT_FLOAT_EQ(AudioManager::Instance(engine).lastTimeScale(), static_cast<float>(scale));
+    }
+
+    // Set from inside a frame, by game code, it reaches the sounds before that frame is over.
+    engine::SceneObject& game = engine.CreateObject("Game");
+    auto& probe = game.AddComponent<testing::FrameProbe>();
+    probe.onFrame = [&] { engine.clock().timeScale = 0; };
     Frames(1);
-    EXPECT_FLOAT_EQ(a->pitch(), 0.5f);
-    EXPECT_FLOAT_EQ(b->pitch(), 0.5f);
-    engine.clock().timeScale = 1;
-    Frames(1);
-    EXPECT_FLOAT_EQ(a->pitch(), 1);
-    EXPECT_FLOAT_EQ(AudioManager::Instance(engine).lastTimeScale(), 1);
+    EXPECT_FLOAT_EQ(a->pitch(), 0);
+
+    // Held for good: five seconds at scale 0 keep the pitch at 0.
+    probe.onFrame = nullptr;
+    Frames(50);
+    EXPECT_FLOAT_EQ(a->pitch(), 0);
+    EXPECT_TRUE(a->isPlaying());
 }
 
 TEST_F(AudioManagerTest, WithoutTheHostPitchesAreLeftAlone) {

@@ -10,6 +10,9 @@
 
 #include "engine/core/Engine.h"
 #include "engine/reflect/Registry.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/DrawOrder.h"
+#include "engine/ui/Layout.h"
 #include "tests/tools/support/Tag.h"
 #include "tools/events/EventManagerTools.h"
 #include "tools/pool/ObjectCopier.h"
@@ -106,6 +109,39 @@ TEST_F(PoolManagerTest, AHandedBackCopyIsReusedAtTheNewPlaceAndParent) {
     // A free copy counts by its own flag: one under an inactive parent, itself active, is in use.
     board.SetActive(false);
     EXPECT_NE(Create(bullet), again);
+}
+
+TEST_F(PoolManagerTest, TheAskedRotationIsTheCopysTurnInTheWorldUnderATurnedParent) {
+    // A canvas turned by 30 degrees holding a tray turned by 15 more.
+    engine::SceneObject& board = engine.CreateObject("Board");
+    board.AddComponent<engine::Canvas>();
+    board.rotation = {0, 0, 30};
+    engine::SceneObject& tray = engine.CreateObject("Tray", &board);
+    tray.rotation = {0, 0, 15};
+    // The turn each object is drawn with.
+    auto drawnTurn = [&](const engine::SceneObject& object) {
+        engine::DrawOrder order;
+        order.Walk(engine, engine::Layout(engine::Vec2{1080, 1920}));
+        for (const engine::DrawNode& node : order.nodes())
+            if (node.object == &object) return node.rotation;
+        ADD_FAILURE() << object.path() << " is not drawn";
+        return 0.0f;
+    };
+
+    engine::SceneObject& made = PoolManager::Create<Tag>(bullet, {}, {0, 0, 90}, &tray)->object();
+    EXPECT_FLOAT_EQ(drawnTurn(made), 90);
+    EXPECT_EQ(made.WorldRotation(), (engine::Vec3{0, 0, 90}));
+    EXPECT_EQ(made.rotation, (engine::Vec3{0, 0, 45}));
+
+    // Handed back, and taken again under another turned parent, or at the scene root.
+    PoolManager::Remove(made.handle());
+    EXPECT_EQ(&PoolManager::Create<Tag>(bullet, {}, {0, 0, -10}, &board)->object(), &made);
+    EXPECT_FLOAT_EQ(drawnTurn(made), -10);
+    EXPECT_EQ(made.rotation, (engine::Vec3{0, 0, -40}));
+    PoolManager::Remove(made.handle());
+    PoolManager::Create<Tag>(bullet, {}, {5, 0, 20});
+    EXPECT_EQ(made.parent(), nullptr);
+    EXPECT_EQ(made.rotation, (engine::Vec3{5, 0, 20}));
 }
 
 TEST_F(PoolManagerTest, TemplatesWithTheSameNameShareFreeCopies) {

@@ -1,5 +1,6 @@
 #pragma once
-// A registered component for tests of copies and lookups: a number, and a reference to another scene object.
+// A registered component for tests of copies and lookups: a number, and a reference to another scene object, with
+// operations to change them that scene bindings can call.
 #include <string_view>
 
 #include "engine/core/Component.h"
@@ -17,8 +18,15 @@ public:
     int created = 0;  // creation notifications seen, with the value they saw
     int valueAtCreation = -1;
 
+    void Add(int amount) { value += amount; }
+    void Point(engine::SceneObject& at) { target = at.handle(); }
+
     static void Register(engine::Registry& registry) {
-        registry.Add<Tag>().Field("value", &Tag::value).Field("target", &Tag::target);
+        registry.Add<Tag>()
+            .Field("value", &Tag::value)
+            .Field("target", &Tag::target)
+            .Operation("Add", &Tag::Add)
+            .Operation("Point", &Tag::Point);
     }
 
 protected:
