@@ -86,7 +86,7 @@ public:
             }
             if (quitAfterFrames_ > 0 && engine.clock().frameCount >= quitAfterFrames_) engine.RequestQuit();
             if (Quitting()) break;
-            if (host.input().KeyWentDown(engine::Key::F11)) window_.SetFullscreen(!window_.fullscreen());
+            if (host.input().WindowKeyWentDown(engine::Key::F11)) window_.SetFullscreen(!window_.fullscreen());
             const int target = engine.clock().targetFrameRate;
             pacer_.SetRate(target > 0 ? target : window_.vsync() ? 0 : window_.refreshRate());
             if (host.NeedsFrame()) {

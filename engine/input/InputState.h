@@ -35,6 +35,11 @@ public:
     // state goes on underneath, so nothing is lost or seen twice when the input shows again.
     void Withhold() { withheld_ = true; }
     bool withheld() const { return withheld_; }
+    // A key as the window saw it in this frame, withheld or not: for the front end's own keys (full screen).
+    bool WindowKeyWentDown(Key key) const {
+        const Button& button = keys_[static_cast<size_t>(key)];
+        return button.held && button.changed;
+    }
 
     bool KeyHeld(Key key) const { return Get(key).held; }
     bool KeyWentDown(Key key) const { return Get(key).held && Get(key).changed; }  // in this frame
