@@ -10,6 +10,7 @@
 #include "game/ui/LowerMusicVolumeOnShow.h"
 #include "game/ui/OnEnableSetBackButtonAction.h"
 #include "game/ui/PlaySoundAnimationEvent.h"
+#include "game/ui/PointAtTarget.h"
 #include "game/ui/TypingField.h"
 #include "game/ui/UIManager.h"
 #include "game/ui/WideLayout.h"
@@ -19,6 +20,7 @@ namespace game {
 
 void RegisterUiTypes(engine::Registry& registry) {
     WideLayout::Register(registry);
+    PointAtTarget::Register(registry);
 
     registry.Add<GainedMoneyCoinTextAnimationPanel>()
         .Field("coinsHolderText", &GainedMoneyCoinTextAnimationPanel::coinsHolderText)
