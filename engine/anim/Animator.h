@@ -35,8 +35,9 @@ public:
 
     float speed = 1;  // multiplies the frame time; 0 holds the state where it is
     // Each time the animator becomes active again (its object shown, or the animator enabled), the parameters go to
-    // their defaults and the default state starts over, its first pose written at once: a popup that plays its
-    // entrance every time it opens. Off, the animator carries on from where it was frozen.
+    // their defaults and the default state starts over: a popup that plays its entrance every time it opens. Its first
+    // pose and its events at time 0 come as soon as everything that activation reaches is active, before the change
+    // that showed it returns. Off, the animator carries on from where it was frozen.
     bool restartOnActivate = false;
 
     const std::shared_ptr<const AnimatorController>& controller() const { return controller_; }
@@ -74,6 +75,7 @@ public:
 
 protected:
     void OnActivated() override;
+    void OnActivationSettled() override;
     void OnFrame() override;
 
 private:
