@@ -69,9 +69,13 @@ void Animator::Restart() {
 void Animator::OnActivated() {
     if (!restartOnActivate || !controller_) return;
     Restart();
-    // The first pose now, so the frame that shows the object already shows it where its entrance begins.
-    Advance(0);
+    // The first pose and the events at time 0 once the whole activation has settled: their calls find every other
+    // component of the object (and of its children) active already, whatever their order in the scene, and the
+    // frame that shows the object still shows it where its entrance begins.
+    CallWhenActivationSettles();
 }
+
+void Animator::OnActivationSettled() { Advance(0); }
 
 // --- parameters --------------------------------------------------------------------------------------------------
 

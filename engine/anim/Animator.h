@@ -35,8 +35,9 @@ public:
 
     float speed = 1;  // multiplies the frame time; 0 holds the state where it is
     // Each time the animator becomes active again (its object shown, or the animator enabled), the parameters go to
-    // their defaults and the default state starts over, its first pose written at once: a popup that plays its
-    // entrance every time it opens. Off, the animator carries on from where it was frozen.
+    // their defaults and the default state starts over: a popup that plays its entrance every time it opens. Its first
+    // pose and its events at time 0 come as soon as everything that activation reaches is active, before the change
+    // that showed it returns. Off, the animator carries on from where it was frozen.
     bool restartOnActivate = false;
     // Plays on the real clock instead of game time: a screen that shows while game time stands still (one that covers
     // the game, engine/core/Cover.h) still opens and closes.
@@ -77,6 +78,7 @@ public:
 
 protected:
     void OnActivated() override;
+    void OnActivationSettled() override;
     void OnFrame() override;
 
 private:

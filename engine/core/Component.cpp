@@ -19,6 +19,8 @@ void Component::SetMoving(bool moving) {
     if (activeNotified_) engine().CountMover(moving ? 1 : -1);
 }
 
+void Component::CallWhenActivationSettles() { engine().QueueSettled(*this); }
+
 bool Component::IsActiveAndEnabled() const { return enabled_ && !destroyed_ && object_->activeInHierarchy(); }
 
 RoutineHandle Component::StartRoutine(Routine routine) {

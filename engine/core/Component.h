@@ -60,9 +60,16 @@ protected:
     // (Engine::IsAnythingMoving). Becoming inactive or destroyed takes it out of the count by itself.
     void SetMoving(bool moving);
 
+    // Asks for OnActivationSettled once the activation running now has reached every component it activates (the
+    // rest of this object's, its children's, a whole new scene's), whatever order they are listed in: a component
+    // that acts on the others as it becomes active finds them ready. Still before the change that caused the
+    // activation returns; at once when no activation is running. Asked twice before it settles, it is heard once.
+    void CallWhenActivationSettles();
+
     // Notifications, in the order the engine makes them.
     virtual void OnCreated() {}     // once, the first time the object is active in the hierarchy
     virtual void OnActivated() {}   // each time the component becomes active and enabled
+    virtual void OnActivationSettled() {}  // after CallWhenActivationSettles, if it is still active then
     virtual void OnStart() {}       // once, at the start of the first frame in which it is active and enabled
     // The three per-frame notifications remember when a component does not override them, so the engine skips it.
     virtual void OnFixedStep() { skip_ |= kSkipFixedStep; }  // every fixed step
@@ -88,6 +95,7 @@ private:
     bool created_ = false;
     bool started_ = false;
     bool activeNotified_ = false;
+    bool settleQueued_ = false;
     bool destroyPending_ = false;
     bool destroyed_ = false;
     bool moving_ = false;

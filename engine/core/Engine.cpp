@@ -11,6 +11,7 @@ Engine::Engine(uint64_t seed) : random_(seed), routines_(clock_) {
     for (auto* pass : {&fixedStepPass_, &framePass_, &lateFramePass_}) pass->reserve(1024);
     pendingStarts_.reserve(256);
     invocations_.reserve(64);
+    settling_.reserve(64);
     routines_.SetErrorReporter([this](const std::string& message) { log_.Error(message); });
     covers_->engine = this;
 }
@@ -53,6 +54,7 @@ void Engine::NotifyAttached(Component& component) {
 
 void Engine::RefreshComponent(Component& c) {
     if (c.destroyed_) return;
+    const ActivationPass pass(*this);
     if (batchDepth_ > 0 && !c.created_) {
         if (std::find(batched_.begin(), batched_.end(), &c) == batched_.end()) batched_.push_back(&c);
         return;
@@ -78,6 +80,30 @@ void Engine::RefreshComponent(Component& c) {
     }
 }
 
+void Engine::QueueSettled(Component& c) {
+    if (activationDepth_ == 0) {
+        if (c.activeNotified_ && !c.IsDestroyed()) c.OnActivationSettled();
+        return;
+    }
+    if (c.settleQueued_) return;
+    c.settleQueued_ = true;
+    settling_.push_back(c.handle());
+}
+
+void Engine::RunSettled() {
+    if (settling_.empty()) return;
+    // A pass of its own: what these calls activate asks in turn and is heard in this same loop, in order.
+    const ActivationPass pass(*this);
+    for (size_t i = 0; i < settling_.size(); ++i) {
+        Component* c = settling_[i].Get();
+        if (!c) continue;
+        c->settleQueued_ = false;
+        // One that went inactive in the meantime hears nothing; its next activation asks again.
+        if (c->activeNotified_ && !c->IsDestroyed()) c->OnActivationSettled();
+    }
+    settling_.clear();
+}
+
 void Engine::SetActiveNotified(Component& c, bool active) {
     c.activeNotified_ = active;
     if (c.moving_) movers_ += active ? 1 : -1;  // only active components move
@@ -87,6 +113,8 @@ void Engine::BeginBatch() { ++batchDepth_; }
 
 void Engine::EndBatch() {
     if (batchDepth_ == 0 || --batchDepth_ > 0) return;
+    // One pass for the whole batch: what asks to hear of its settling hears it once every new object is active.
+    const ActivationPass pass(*this);
     // Indexes: a notification may create further components, which then run theirs at once.
     std::vector<Component*> batch;
     batch.swap(batched_);

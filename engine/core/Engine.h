@@ -124,6 +124,7 @@ public:
     // --- used by SceneObject and Component
     void NotifyAttached(Component& component);
     void RefreshComponent(Component& component);
+    void QueueSettled(Component& component);
     void CountMover(int change) { movers_ += change; }
 
 private:
@@ -139,12 +140,29 @@ private:
         bool cancelled = false;
     };
 
+    // The notifications one change causes (an object shown or hidden with its subtree, a component enabled, a batch
+    // of new objects created) make one activation pass; passes nest, and when the outermost ends the components that
+    // asked hear that it has settled (Component::CallWhenActivationSettles).
+    class ActivationPass {
+    public:
+        explicit ActivationPass(Engine& engine) : engine_(engine) { ++engine_.activationDepth_; }
+        ~ActivationPass() {
+            if (--engine_.activationDepth_ == 0) engine_.RunSettled();
+        }
+        ActivationPass(const ActivationPass&) = delete;
+        ActivationPass& operator=(const ActivationPass&) = delete;
+
+    private:
+        Engine& engine_;
+    };
+
     void SetActiveNotified(Component& component, bool active);
     friend class Cover;
     void Uncovered();
     // Focus changes the covers cause, delivered between frames in the order they happened.
     void QueueFocus(bool focused);
     void DeliverFocus();
+    void RunSettled();
     void RunStarts();
     void RunFixedSteps();
     void RunInvocations();
@@ -175,7 +193,9 @@ private:
     std::vector<Handle<SceneObject>> destroyObjects_;
     std::vector<Handle<Component>> destroyComponents_;
     std::vector<Invocation> invocations_;
+    std::vector<Handle<Component>> settling_;  // asked to hear when the running activation pass settles
     int batchDepth_ = 0;
+    int activationDepth_ = 0;
     bool inFrame_ = false;
     bool quitRequested_ = false;
     bool hasQuit_ = false;

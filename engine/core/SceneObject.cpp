@@ -23,6 +23,8 @@ void SceneObject::RefreshActive() {
     const bool now = activeSelf_ && (!parent_ || parent_->activeInHierarchy_);
     if (now == activeInHierarchy_) return;
     activeInHierarchy_ = now;
+    // The whole subtree in one pass, so its components hear of the settling after all of them have changed.
+    const Engine::ActivationPass pass(*engine_);
     // Indexes, not iterators: a notification may add components or children.
     for (size_t i = 0; i < components_.size(); ++i) {
         std::shared_ptr<Component> keep = components_[i];

@@ -41,11 +41,12 @@ public:
     // The frame of `object` inside its parent's frame (the parent's own when it has no RectTransform); `rect` is the
     // object's RectTransform, or null.
     Frame ChildFrame(const Frame& parent, const SceneObject& object, const RectTransform* rect) const;
+    // The frame of `object`, climbing to its root: what a component needs to place its own object relative to another
+    // one (turn a point in screen pixels into its parent's local units).
+    Frame FrameOf(const SceneObject& object) const;
     Rect ToScreen(const Frame& frame) const;
 
 private:
-    Frame FrameOf(const SceneObject& object) const;
-
     Vec2 screen_;
     float scale_;
     Vec2 canvas_;

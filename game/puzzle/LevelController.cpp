@@ -54,6 +54,7 @@ void LevelController::OnStart() {
     note(timerBar.Alive(), "timerBar");
     note(picture.Alive(), "picture");
     note(helpingHandAnimator.Alive(), "helpingHandAnimator");
+    note(helpingHandPointer.Alive(), "helpingHandPointer");
     note(tutorial.Alive(), "tutorial");
     note(x3Coins.Alive(), "x3Coins");
     if (!missing.empty()) engine().log().Error("LevelController " + object().path() + ": not set by the layout: " + missing);
@@ -228,6 +229,32 @@ void LevelController::ToggleHelpingHand(bool state) {
     if (engine::Animator* hand = helpingHandAnimator.Get()) hand->SetBool(kShowParameter, state);
 }
 
+void LevelController::PointHelpingHand() {
+    if (PointAtTarget* pointer = helpingHandPointer.Get()) pointer->target = HelpingHandTarget();
+}
+
+engine::Handle<engine::SceneObject> LevelController::HelpingHandTarget() const {
+    const Level* level = CurrentLevel();
+    const std::optional<std::u16string> answer = level ? level->AnswerLetters() : std::nullopt;
+    if (!answer) return {};
+    const size_t shown = std::min({answer->size(), currentFilledCharacters.size(), filledCharacters.size()});
+    std::optional<size_t> empty, wrong;
+    for (size_t i = 0; i < shown; ++i) {
+        const engine::SceneObject* slot = filledCharacters[i].Get();
+        const engine::Button* button = slot ? slot->GetComponentInChildren<engine::Button>(true) : nullptr;
+        if (!button) continue;
+        if (!button->object().activeSelf()) {
+            if (!empty) empty = i;
+        } else if (!wrong && currentFilledCharacters[i] != (*answer)[i]) {
+            wrong = i;
+        }
+    }
+    if (empty)
+        if (const std::optional<size_t> key = UsableKeyShowing((*answer)[*empty])) return keyboardCharacters[*key];
+    if (wrong) return filledCharacters[*wrong];
+    return {};
+}
+
 void LevelController::ShowTutorial() {
     if (engine::SceneObject* panel = tutorial.Get()) panel->SetActive(true);
 }
@@ -308,6 +335,7 @@ void LevelController::LoadLevelData() {
         button->interactable = true;
         ShowLetter(*button, letter);
     }
+    PointHelpingHand();
 }
 
 std::vector<char16_t> LevelController::GetShuffledKeyboardCharacters(const std::string& correctName) {
@@ -337,6 +365,7 @@ void LevelController::OnCharacterSelect(engine::Button& keyButton, char16_t char
         SetTapHandler(*slotButton, [self = handleAs<LevelController>(), i, key = keyButton.handleAs<engine::Button>()] {
             if (LevelController* controller = self.Get()) controller->TakeBack(i, key);
         });
+        PointHelpingHand();
         CheckWholeWord();
         return;
     }
@@ -352,6 +381,7 @@ void LevelController::TakeBack(size_t slot, const engine::Handle<engine::Button>
         keyButton->interactable = true;
     }
     if (slot < currentFilledCharacters.size()) currentFilledCharacters[slot] = kTakenBack;
+    PointHelpingHand();
 }
 
 void LevelController::CheckWholeWord() {

@@ -4,6 +4,11 @@
 // settles wins and losses into the saved record, and tells the rest of the game through three events. Also owns the
 // helping hand (shown once half the time is gone) and the tutorial panel of the first rounds.
 //
+// The helping hand points at what gets the answer on: the usable key showing the answer's letter for the first empty
+// slot; when no usable key shows it (the player has placed that letter elsewhere) or no slot is empty, the first slot
+// that holds a wrong letter, to take it back. It follows every letter placed or taken back, by the player or a hint;
+// a spelled answer leaves it nothing to point at.
+//
 // One in the game scene, published as Instance when it is created. The layout sets the keys, slots and widgets.
 //
 // A letter key is an object with, inside it, a Button (the key's tap; usable exactly while interactable) as a direct
@@ -36,6 +41,7 @@
 #include "game/puzzle/Alphabet.h"
 #include "game/puzzle/Level.h"
 #include "game/puzzle/LevelSaveData.h"
+#include "game/ui/PointAtTarget.h"
 
 namespace engine {
 class Registry;
@@ -71,6 +77,7 @@ public:
     engine::Handle<engine::Image> timerBar;
     engine::Handle<engine::Image> picture;
     engine::Handle<engine::Animator> helpingHandAnimator;  // boolean "Show"
+    engine::Handle<PointAtTarget> helpingHandPointer;      // where the hand points (see the header comment)
     engine::Handle<engine::SceneObject> tutorial;
     engine::Handle<engine::Button> x3Coins;  // the win panel's offer to triple the coins for a rewarded video
 
@@ -139,6 +146,9 @@ private:
     // One frame of the countdown; false when it is held (and did not run).
     bool ManageTimer();
     void ToggleHelpingHand(bool state);
+    // Points the helping hand at its target for the board as it stands now.
+    void PointHelpingHand();
+    engine::Handle<engine::SceneObject> HelpingHandTarget() const;
     void ShowTutorial();
     void ResetValues();
 

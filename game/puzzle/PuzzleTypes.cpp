@@ -39,6 +39,7 @@ void RegisterPuzzleTypes(engine::Registry& registry) {
         .Field("timerBar", &C::timerBar)
         .Field("picture", &C::picture)
         .Field("helpingHandAnimator", &C::helpingHandAnimator)
+        .Field("helpingHandPointer", &C::helpingHandPointer)
         .Field("tutorial", &C::tutorial)
         .Field("x3Coins", &C::x3Coins)
         .Field("ALL_ARABIC_CHARACTERS", &C::ALL_ARABIC_CHARACTERS)

@@ -11,6 +11,7 @@
 #include "game/ui/NoticeToast.h"
 #include "game/ui/OnEnableSetBackButtonAction.h"
 #include "game/ui/PlaySoundAnimationEvent.h"
+#include "game/ui/PointAtTarget.h"
 #include "game/ui/TypingField.h"
 #include "game/ui/UIManager.h"
 #include "game/ui/WideLayout.h"
@@ -21,6 +22,7 @@ namespace game {
 void RegisterUiTypes(engine::Registry& registry) {
     WideLayout::Register(registry);
     NoticeToast::Register(registry);
+    PointAtTarget::Register(registry);
 
     registry.Add<GainedMoneyCoinTextAnimationPanel>()
         .Field("coinsHolderText", &GainedMoneyCoinTextAnimationPanel::coinsHolderText)

@@ -14,6 +14,7 @@ ORDER = os.path.join(ROOT, "assets", "levels.order.txt")
 ARABIC_LETTER = re.compile(r"^[\u0621-\u063A\u0641-\u064A]+$")
 SPRITE = re.compile(r"^[a-z_]+$")
 TWEMOJI = re.compile(r"^[0-9a-f]{4,5}(-[0-9a-f]{4,5})*$")
+PRONOUNS = {"إنه": "m", "إنها": "f"}  # "it is": a message that opens with one names a word of that gender
 
 
 @dataclass(frozen=True)
@@ -23,7 +24,8 @@ class Word:
     answer: str
     gender: str
     common: int
-    said: str
+    win: str
+    lose: str
 
     @property
     def emoji(self):
@@ -45,10 +47,10 @@ def read_words(path=WORDS):
                 continue
             fields = line.split("\t")
             where = f"{os.path.relpath(path, ROOT)}:{number}"
-            if len(fields) not in (5, 6):
-                raise WordListError(f"{where}: expected 5 or 6 tab-separated fields, found {len(fields)}")
-            sprite, twemoji, answer, gender, common = fields[:5]
-            said = fields[5] if len(fields) == 6 else answer
+            if len(fields) != 7:
+                raise WordListError(f"{where}: expected 7 tab-separated fields, found {len(fields)}")
+            sprite, twemoji, answer, gender, common, win, lose = fields
+            opening = next((pronoun for pronoun in PRONOUNS if lose.startswith(pronoun + " ")), None)
             problems = [
                 (SPRITE.match(sprite), f"sprite {sprite!r} must be lower case a-z and _"),
                 (TWEMOJI.match(twemoji), f"twemoji {twemoji!r} must be hex code points joined by '-'"),
@@ -56,7 +58,10 @@ def read_words(path=WORDS):
                  f"answer {answer!r} must be 2 to 10 Arabic letters without diacritics"),
                 (gender in ("m", "f"), f"gender {gender!r} must be m or f"),
                 (common in ("1", "2", "3"), f"common {common!r} must be 1, 2 or 3"),
-                (answer in said, f"said {said!r} must contain the answer {answer!r}"),
+                (answer in win, f"the win message {win!r} must name the answer {answer!r}"),
+                (answer in lose, f"the lose message {lose!r} must tell the answer {answer!r}"),
+                (opening is None or PRONOUNS[opening] == gender,
+                 f"the lose message opens with {opening}, which does not agree with gender {gender!r}"),
             ]
             for ok, problem in problems:
                 if not ok:
@@ -65,7 +70,7 @@ def read_words(path=WORDS):
                 if key in seen:
                     raise WordListError(f"{where}: {key!r} is already used on line {seen[key]}")
                 seen[key] = number
-            words.append(Word(sprite, twemoji, answer, gender, int(common), said))
+            words.append(Word(sprite, twemoji, answer, gender, int(common), win, lose))
     return words
 
 

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "game/puzzle/CatalogueLoader.h"
@@ -16,6 +17,10 @@ std::optional<game::Catalogue> ShippedCatalogue(std::string* error);
 
 // The lines of a text file without their line ends, leaving out blank lines and lines that start with '#'.
 std::vector<std::string> ReadListLines(const std::filesystem::path& file);
+
+// The text of the Text component on the object at `objectPath` ("/Canvas/Gameplay/WinPanel/Box/Title") of the shipped
+// scene assets/scenes/<scene>.json, as authored; nullopt with the reason in *error.
+std::optional<std::string> SceneText(const std::string& scene, std::string_view objectPath, std::string* error);
 
 // The names (without extension) of the files in `dir` with extension `extension` (".svg"), sorted.
 std::vector<std::string> FileStems(const std::filesystem::path& dir, const std::string& extension);

@@ -1,5 +1,5 @@
 // Every shipped puzzle is one a player can finish: it loads through the game's loader, its picture is there, its
-// letters are ones the keys show and fit the ten keys, and its messages are real text in one voice.
+// letters are ones the keys show and fit the ten keys, and its messages are real text that adds to its panel.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -7,6 +7,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <string_view>
 
 #include "tests/content/ContentFiles.h"
 #include "engine/random/Random.h"
@@ -18,6 +19,7 @@ namespace content {
 namespace {
 
 using ::testing::HasSubstr;
+using ::testing::Not;
 
 // Letters the keyboard shows besides the 28 of its filler alphabet: hamza and its seats, teh marbuta, alef maksura.
 constexpr std::u16string_view kLetterForms = u"\u0621\u0622\u0623\u0624\u0625\u0626\u0629\u0649";
@@ -36,10 +38,41 @@ bool LooksLikePlaceholder(const std::string& message) {
     });
 }
 
-std::string Replace(std::string text, const std::string& what, const std::string& with) {
-    const size_t at = text.find(what);
-    if (at != std::string::npos) text.replace(at, what.size(), with);
-    return text;
+// Harakat, the dagger alef and tatweel: the messages are written bare, as the shaper shows them.
+bool HasDiacritics(const std::string& message) {
+    const auto text = engine::utf8::Decode(message, nullptr);
+    return !text || std::any_of(text->begin(), text->end(), [](char32_t c) {
+        return (c >= 0x064B && c <= 0x065F) || c == 0x0670 || c == 0x0640;
+    });
+}
+
+// A title's words, without the marks around them ("أحسنت!" is "أحسنت").
+std::string TitleWords(std::string title) {
+    constexpr std::string_view kMarks = "!.?: ";
+    while (!title.empty() && kMarks.find(title.back()) != std::string_view::npos) title.pop_back();
+    while (!title.empty() && kMarks.find(title.front()) != std::string_view::npos) title.erase(0, 1);
+    return title;
+}
+
+bool IsArabicLetter(char16_t c) { return (c >= 0x0620 && c <= 0x064A) || (c >= 0x066E && c <= 0x06D3); }
+
+// Whether `message` holds `word` as a word of its own, bare or with the article (الشمس tells شمس), not inside a
+// longer word (دب inside أدب tells nothing).
+bool NamesAsAWord(const std::string& message, const std::string& word) {
+    const auto text = engine::Utf8ToUtf16(message, nullptr);
+    const auto letters = engine::Utf8ToUtf16(word, nullptr);
+    if (!text || !letters || letters->empty()) return false;
+    constexpr std::u16string_view kArticle = u"\u0627\u0644";
+    for (size_t at = text->find(*letters); at != std::u16string::npos; at = text->find(*letters, at + 1)) {
+        size_t start = at;
+        if (start >= kArticle.size() && std::u16string_view(*text).substr(start - kArticle.size(), 2) == kArticle)
+            start -= kArticle.size();
+        const size_t end = at + letters->size();
+        const bool before = start == 0 || !IsArabicLetter((*text)[start - 1]);
+        const bool after = end == text->size() || !IsArabicLetter((*text)[end]);
+        if (before && after) return true;
+    }
+    return false;
 }
 
 TEST(ShippedContent, EveryPuzzleLoadsHasItsPictureAndFitsTheKeyboard) {
@@ -73,33 +106,35 @@ TEST(ShippedContent, EveryPuzzleLoadsHasItsPictureAndFitsTheKeyboard) {
     }
 }
 
-TEST(ShippedContent, MessagesAreRealTextInOneVoice) {
+TEST(ShippedContent, MessagesAddToTheirPanelsAndTellTheAnswer) {
     std::string error;
     const auto levels = ShippedCatalogue(&error);
     ASSERT_TRUE(levels) << error;
+    // The panels' titles as the scene shows them, without their closing mark: a message that says one again only
+    // repeats what the player reads just above it.
+    const auto winTitle = SceneText("game", "/Canvas/Gameplay/WinPanel/Box/Title", &error);
+    ASSERT_TRUE(winTitle) << error;
+    const auto loseTitle = SceneText("game", "/Canvas/Gameplay/LosePanel/Box/Title", &error);
+    ASSERT_TRUE(loseTitle) << error;
+    const std::string winWords = TitleWords(*winTitle), loseWords = TitleWords(*loseTitle);
+    ASSERT_FALSE(winWords.empty());
+    ASSERT_FALSE(loseWords.empty());
 
-    std::set<std::string> loseForms;
-    std::set<std::string> praises;
     for (size_t i = 0; i < levels->size(); ++i) {
         const game::Level& level = (*levels)[i];
         SCOPED_TRACE("entry " + std::to_string(i) + " " + level.correctName);
         for (const std::string* message : {&level.correctMessage, &level.wrongMessage}) {
             EXPECT_FALSE(message->empty());
             EXPECT_FALSE(LooksLikePlaceholder(*message)) << *message;
-            EXPECT_THAT(*message, HasSubstr(level.correctName));
+            EXPECT_FALSE(HasDiacritics(*message)) << *message;
         }
-        // The lose message: one template for every puzzle, the answer its only variable part.
-        loseForms.insert(Replace(level.wrongMessage, level.correctName, "<answer>"));
-        // The win message: a word of praise, then "it is ..." with the pronoun of the word's gender.
-        const size_t bang = level.correctMessage.find("! ");
-        ASSERT_NE(bang, std::string::npos) << level.correctMessage;
-        praises.insert(level.correctMessage.substr(0, bang));
-        const std::string rest = level.correctMessage.substr(bang + 2);
-        EXPECT_TRUE(rest.starts_with("إنه ") || rest.starts_with("إنها ")) << level.correctMessage;
+        EXPECT_THAT(level.correctMessage, HasSubstr(level.correctName)) << "the win message does not name the word";
+        EXPECT_THAT(level.correctMessage, Not(HasSubstr(winWords))) << "the win message repeats its panel's title";
+        EXPECT_THAT(level.wrongMessage, Not(HasSubstr(loseWords))) << "the lose message repeats its panel's title";
+        EXPECT_TRUE(NamesAsAWord(level.wrongMessage, level.correctName))
+            << "the lose message does not tell the answer as it is spelled: " << level.wrongMessage;
+        EXPECT_NE(level.correctMessage, level.wrongMessage);
     }
-    EXPECT_EQ(loseForms.size(), 1u) << "lose messages in more than one form, e.g. " << *loseForms.begin() << " and "
-                                    << *loseForms.rbegin();
-    EXPECT_LE(praises.size(), 3u) << "more words of praise than one voice keeps";
 }
 
 TEST(ShippedContent, DifficultyRisesFromTheFirstLevelsToTheLast) {

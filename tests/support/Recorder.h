@@ -18,10 +18,17 @@ public:
     static constexpr std::string_view kTypeName = "Recorder";
     Recorder(Journal& journal, std::string tag) : journal_(journal), tag_(std::move(tag)) {}
     std::function<void()> onFrame;
+    std::function<void()> onActivated;
+    bool settles = false;  // asks, each time it becomes active, to hear when that activation settles
 
 protected:
     void OnCreated() override { journal_.Add(tag_ + ".created"); }
-    void OnActivated() override { journal_.Add(tag_ + ".active"); }
+    void OnActivated() override {
+        journal_.Add(tag_ + ".active");
+        if (settles) CallWhenActivationSettles();
+        if (auto call = onActivated) call();
+    }
+    void OnActivationSettled() override { journal_.Add(tag_ + ".settled"); }
     void OnStart() override { journal_.Add(tag_ + ".start"); }
     void OnFixedStep() override { journal_.Add(tag_ + ".fixed"); }
     void OnFrame() override {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "engine/ui/CanvasGroup.h"
 #include "tests/engine/anim/AnimTestSupport.h"
 
@@ -192,6 +194,54 @@ TEST_F(AnimatorTest, RestartOnActivatePlaysTheEntranceEachTimeTheObjectIsShown) 
     popup.SetActive(false);
     popup.SetActive(true);
     EXPECT_NEAR(animator.CurrentStateTime(), 0.25, 1e-9);
+    EXPECT_EQ(ErrorLines(), "");
+}
+
+// Starts its series over each time it becomes active, as a sound that rises in pitch with each play does.
+class SeriesProbe : public Component {
+public:
+    static constexpr std::string_view kTypeName = "SeriesProbe";
+    int position = 0;        // 0 until it first becomes active
+    std::vector<int> heard;  // the position each call found
+
+    void Hit() { heard.push_back(position++); }
+
+protected:
+    void OnActivated() override { position = 1; }
+};
+
+// An entrance's event at time 0 calls the other components of its object once they have become active themselves,
+// whether the scene lists them before or after the animator, and also when the object comes with a new scene.
+TEST_F(AnimatorTest, AnEntranceEventFindsTheComponentsBesideItActive) {
+    registry.Add<SeriesProbe>().Operation("Hit", &SeriesProbe::Hit);
+    auto controller = Controller(R"({"states": [{"name": "Open", "duration": 0.5, "events": [
+        {"time": 0, "component": "SeriesProbe", "method": "Hit"}]}]})");
+    for (const bool animatorFirst : {true, false}) {
+        SCOPED_TRACE(animatorFirst ? "animator listed first" : "animator listed last");
+        SceneObject& popup = engine.CreateObject("Popup");
+        popup.SetActive(false);
+        SeriesProbe* probe = animatorFirst ? nullptr : &popup.AddComponent<SeriesProbe>();
+        Animator& animator = popup.AddComponent<Animator>();
+        animator.restartOnActivate = true;
+        animator.SetController(controller);
+        if (!probe) probe = &popup.AddComponent<SeriesProbe>();
+
+        popup.SetActive(true);
+        EXPECT_EQ(probe->heard, std::vector<int>({1})) << "the series had started when the entrance called it";
+        for (int i = 0; i < 5; ++i) probe->Hit();
+        popup.SetActive(false);
+        popup.SetActive(true);
+        EXPECT_EQ(probe->heard.back(), 1) << "and starts over at every opening";
+    }
+
+    engine.BeginBatch();
+    SceneObject& loaded = engine.CreateObject("Loaded");
+    Animator& animator = loaded.AddComponent<Animator>();
+    animator.restartOnActivate = true;
+    animator.SetController(controller);
+    SeriesProbe& probe = loaded.AddComponent<SeriesProbe>();
+    engine.EndBatch();
+    EXPECT_EQ(probe.heard, std::vector<int>({1}));
     EXPECT_EQ(ErrorLines(), "");
 }
 

@@ -191,6 +191,46 @@ TEST(Lifecycle, ReparentingFollowsTheNewParentsActivity) {
     EXPECT_THAT(journal.Take(), ElementsAre("a.active"));
 }
 
+// A component that acts on the others of its object as it becomes active asks to hear when the activation settles:
+// it hears it after everything that activation reaches, whatever the order of the components, and only if it is still
+// active then.
+TEST(Lifecycle, AnActivationSettlesAfterEverythingItReaches) {
+    Journal journal;  // outlives the engine, whose teardown still reports
+    Engine engine;
+    SceneObject& panel = engine.CreateObject("Panel");
+    panel.SetActive(false);
+    Recorder& first = panel.AddComponent<Recorder>(journal, "first");
+    first.settles = true;
+    Recorder& second = panel.AddComponent<Recorder>(journal, "second");
+    engine.CreateObject("Child", &panel).AddComponent<Recorder>(journal, "child");
+
+    panel.SetActive(true);
+    EXPECT_THAT(journal.Take(), ElementsAre("first.created", "first.active", "second.created", "second.active",
+                                            "child.created", "child.active", "first.settled"));
+    panel.SetActive(false);
+    journal.Take();
+    panel.SetActive(true);
+    EXPECT_THAT(journal.Take(), ElementsAre("first.active", "second.active", "child.active", "first.settled"));
+    first.SetEnabled(false);
+    first.SetEnabled(true);
+    EXPECT_THAT(journal.Take(), ElementsAre("first.inactive", "first.active", "first.settled"));
+
+    // Turned off again before the activation ends: nothing to hear.
+    panel.SetActive(false);
+    second.onActivated = [&first] { first.SetEnabled(false); };
+    journal.Take();
+    panel.SetActive(true);
+    EXPECT_THAT(journal.Take(), ElementsAre("first.active", "second.active", "first.inactive", "child.active"));
+
+    // A batch of new objects settles once all of them are active.
+    engine.BeginBatch();
+    Recorder& early = engine.CreateObject("Early").AddComponent<Recorder>(journal, "early");
+    early.settles = true;
+    engine.CreateObject("Late").AddComponent<Recorder>(journal, "late");
+    engine.EndBatch();
+    EXPECT_THAT(journal.Take(), ElementsAre("early.created", "early.active", "late.created", "late.active", "early.settled"));
+}
+
 class Counter : public Component {
 public:
     static constexpr std::string_view kTypeName = "Counter";

@@ -34,6 +34,7 @@
 #include "game/ui/ButtonPlaySoundOnClick.h"
 #include "game/ui/Database.h"
 #include "game/ui/GameManager.h"
+#include "game/ui/PointAtTarget.h"
 #include "game/ui/PopupManager.h"
 #include "game/ui/UIManager.h"
 #include "tests/support/TempFolder.h"
@@ -160,6 +161,7 @@ protected:
         engine::SceneObject& hand = engine_->CreateObject("HelpingHand", &board);
         hand.AddComponent<engine::Animator>().SetController(HandController());
         controller_->helpingHandAnimator = hand.GetComponent<engine::Animator>()->handleAs<engine::Animator>();
+        controller_->helpingHandPointer = hand.AddComponent<PointAtTarget>().handleAs<PointAtTarget>();
         engine::SceneObject& tutorial = engine_->CreateObject("Tutorial", &board);
         tutorial.SetActive(false);
         controller_->tutorial = tutorial.handle();
