@@ -18,8 +18,10 @@
 #include "tests/support/TempFolder.h"
 
 // libsndfile 1.2.0 does not free the Vorbis header it was reading when an Ogg Vorbis stream turns out damaged: a
-// few kilobytes once per damaged file, in the library. The leak checker is told of that one allocation site.
-extern "C" const char* __lsan_default_suppressions() { return "leak:vorbis_info_init\n"; }
+// few kilobytes once per damaged file, allocated inside libvorbis. The leak checker is told of that library by its
+// module name, which it knows without a symbolizer (a function name holds only where one is installed). Only blocks
+// allocated inside libvorbis are let go: a sound the game forgets to close is still reported by its own allocations.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libvorbis.so\n"; }
 
 namespace engine {
 namespace {
