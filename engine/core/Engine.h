@@ -98,10 +98,19 @@ public:
     FrameHost* host() const { return host_; }
     void SetOperationCaller(OperationCaller caller) { callOperation_ = std::move(caller); }
 
-    // Whether a frame run now would change anything, so a front end with nothing to show can sleep instead: a live
-    // routine, a delayed call, a start or a scene load or a destruction waiting for its frame, or an active component
-    // that says it moves (Component::SetMoving: an animator mid-clip, a countdown running, a sound playing).
-    bool IsAnythingMoving() const;
+    // How long, in real seconds, a front end may go without running a frame, so that one with nothing to show sleeps
+    // instead. 0 when a frame run now would change something: an active component says it moves
+    // (Component::SetMoving: an animator mid-clip, a countdown running, a sound playing), a start, a scene load or a
+    // destruction waits for its frame, a routine wants the next frame (RoutineScheduler::SecondsUntilDue) or a timed
+    // wait or a delayed call is due. Otherwise the time left until the nearest of those is due, or infinity when
+    // only input or another thread's answer can change anything (Wake::OnEvents).
+    double FrameDueIn() const;
+    // Whether a frame is wanted now (FrameDueIn is 0).
+    bool IsAnythingMoving() const { return FrameDueIn() <= 0; }
+    // What FrameDueIn counts, one line each ("Animator on /Canvas/MainMenu moves", "a routine of IEnumeratorTools on
+    // /IEnumerator Tools waits for a condition to hold: a frame is wanted now"): what a developer reads when the game
+    // does not come to rest.
+    std::vector<std::string> WhatMoves() const;
 
     // --- delayed calls by name
     void Invoke(Component& target, std::string operation, double delay, double interval);
