@@ -35,9 +35,7 @@ json Save() {
 }
 
 app::RuntimeSettings DesktopSettings(const std::filesystem::path& dataDir, uint64_t seed) {
-    app::RuntimeSettings settings = test::GameRuntime::Settings();
-    settings.services = app::RuntimeSettings::Services::Desktop;
-    settings.dataDir = dataDir;
+    app::RuntimeSettings settings = test::GameRuntime::DesktopSettings(dataDir);
     settings.seed = seed;
     return settings;
 }

@@ -1,8 +1,9 @@
 #pragma once
 // The game's runtime as a test or a benchmark plays it: made on a private data folder (removed afterwards) with the
 // shipped assets, the scripted services and the runtime's own headless backend, whose recording renderer keeps what
-// the last frame drew. It is played as a front end plays it (Frames and Tap through the seam) or as the driver does
-// (Do and Play: JSON lines through one driver session of this runtime).
+// the last frame drew. It is played as a front end plays it (Frames and Tap through the seam; Idle and Settle as the
+// desktop's loop runs while nobody touches it) or as the driver does (Do and Play: JSON lines through one driver
+// session of this runtime).
 //
 //   test::GameRuntime game;                          // throws, with the reason, when the runtime cannot start
 //   game.Boot();                                     // or game.Do({{"do", "boot"}, {"scene", 1}})
@@ -10,6 +11,7 @@
 //   game.Frames(40);
 //   game.drawn().Find("/Canvas/Gameplay/HUD/Coins/CoinsText", engine::DrawItem::Kind::Text);
 #include <cmath>
+#include <filesystem>
 #include <initializer_list>
 #include <memory>
 #include <sstream>
@@ -36,6 +38,15 @@ public:
         app::RuntimeSettings settings;
         settings.services = app::RuntimeSettings::Services::Scripted;
         settings.assetsDir = KALIMOR_SOURCE_ASSETS;
+        return settings;
+    }
+
+    // The desktop's own services (the sandbox store or none, the house adverts, the sponsor data on file) on a data
+    // folder the caller keeps, whose settings.json may change them.
+    static app::RuntimeSettings DesktopSettings(const std::filesystem::path& dataDir) {
+        app::RuntimeSettings settings = Settings();
+        settings.services = app::RuntimeSettings::Services::Desktop;
+        settings.dataDir = dataDir;
         return settings;
     }
 

@@ -17,10 +17,7 @@ protected:
     std::unique_ptr<::test::GameRuntime> Start(bool sandbox) {
         std::ofstream(data_ / "settings.json", std::ios::trunc)
             << R"({"store":{"sandbox":)" << (sandbox ? "true" : "false") << "}}";
-        RuntimeSettings settings = ::test::GameRuntime::Settings();
-        settings.services = RuntimeSettings::Services::Desktop;
-        settings.dataDir = data_.path();
-        auto game = std::make_unique<::test::GameRuntime>(std::move(settings));
+        auto game = std::make_unique<::test::GameRuntime>(::test::GameRuntime::DesktopSettings(data_.path()));
         game->Boot();
         game->Frames(30);
         return game;

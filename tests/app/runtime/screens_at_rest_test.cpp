@@ -269,10 +269,7 @@ class DesktopScreensAtRest : public ScreensAtRest {
 protected:
     app::RuntimeSettings Settings() override {
         std::ofstream(data_.path() / "settings.json", std::ios::trunc) << R"({"store":{"sandbox":true}})";
-        app::RuntimeSettings settings = test::GameRuntime::Settings();
-        settings.services = app::RuntimeSettings::Services::Desktop;
-        settings.dataDir = data_.path();
-        return settings;
+        return test::GameRuntime::DesktopSettings(data_.path());
     }
 };
 
