@@ -1,6 +1,8 @@
 #include "app/desktop/DesktopGame.h"
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <ostream>
 #include <random>
 #include <string>
@@ -25,9 +27,15 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// How long an idle game sleeps on the event queue before it looks at its services again.
-constexpr int kIdleWaitMs = 250;
+// How long an idle game sleeps on the event queue before it runs a frame to look at its services' answers again.
+constexpr int kIdleWaitMs = static_cast<int>(engine::Host::kIdlePollSeconds * 1000);
 constexpr int kMinimisedWaitMs = 1000;
+// The sleep on the event queue while nothing moves: until the next timed wait is due (rounded up, so the frame
+// after it finds the wait over), at most the idle rate.
+int IdleWaitMs(double dueSeconds) {
+    const double ms = std::ceil(dueSeconds * 1000);
+    return ms < kIdleWaitMs ? std::max(1, static_cast<int>(ms)) : kIdleWaitMs;
+}
 // A window smaller than this a side shows nothing useful; it is said once.
 constexpr float kSliver = 64;
 // A new size is said once it has held this long, so a window dragged to its size says only where it ended.
@@ -89,10 +97,11 @@ public:
             if (host.input().WindowKeyWentDown(engine::Key::F11)) window_.SetFullscreen(!window_.fullscreen());
             const int target = engine.clock().targetFrameRate;
             pacer_.SetRate(target > 0 ? target : window_.vsync() ? 0 : window_.refreshRate());
-            if (host.NeedsFrame()) {
+            const double due = host.FrameDueIn();
+            if (due <= 0) {
                 pacer_.Wait();
             } else {
-                engine::sdl::SdlInput::WaitForEvent(kIdleWaitMs);
+                engine::sdl::SdlInput::WaitForEvent(IdleWaitMs(due));
                 pacer_.Restart();
             }
         }

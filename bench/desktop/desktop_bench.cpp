@@ -5,8 +5,9 @@
 //     as a sound card does, so the game's sound start-up is measured as a player with speakers meets it;
 //   - the peak resident memory of that run;
 //   - CPU while the game sits on its main view for --idle-seconds under a real X server (DISPLAY; scripts/bench
-//     starts Xvfb), against the minimal program waiting on events as long. SDL's dummy driver polls, so idle is
-//     not measured on it.
+//     starts Xvfb), after a walk through every screen clicked with xdotool (ScreenTour.h), so that anything a visit
+//     leaves running counts; against the minimal program waiting on events as long. SDL's dummy driver polls, so
+//     idle is not measured on it.
 // The frame mid-round is a Google Benchmark (desktop_frame_bench.cpp), printed with the other ratios.
 //
 //   desktop_bench --game KALIMOR --minimal MINIMAL_SDL_ROUND [--runs N] [--idle-seconds S]
@@ -16,11 +17,13 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "bench/desktop/ScreenTour.h"
 #include "engine/platform/ChildProcess.h"
 #include "engine/platform/TempFolder.h"
 
@@ -59,9 +62,10 @@ std::optional<StartUp> MeasureStartUp(const std::string& program, const std::vec
     return StartUp{ms, peak};
 }
 
-// CPU as a percentage of one core over `seconds`, once the program has drawn and settled.
+// CPU as a percentage of one core over `seconds`, once the program has drawn and settled (and taken `tour`, when
+// given, which ends where it began).
 std::optional<double> MeasureIdle(const std::string& program, const std::vector<std::string>& args, double seconds,
-                                  bool terminate) {
+                                  bool terminate, bench::ScreenTour* tour = nullptr) {
     std::optional<ChildProcess> child = Start(program, args, {});
     if (!child) return std::nullopt;
     if (!child->WaitForText(kFirstFrame, kPatience)) {
@@ -70,6 +74,17 @@ std::optional<double> MeasureIdle(const std::string& program, const std::vector<
         return std::nullopt;
     }
     std::this_thread::sleep_for(std::chrono::seconds(3));  // the main view's entrance has played
+    if (tour) {
+        std::string error;
+        if (!tour->Walk(&error) || !child->WaitForText(bench::ScreenTour::kLastLine, std::chrono::seconds(5))) {
+            child->Finish(true);
+            std::fprintf(stderr, "desktop_bench: the walk through the screens went astray: %s\n%s\n",
+                         error.empty() ? "the window never paid the sponsor code" : error.c_str(),
+                         child->errorText().c_str());
+            return std::nullopt;
+        }
+        std::this_thread::sleep_for(std::chrono::seconds(2));  // the main view's entrance, once more
+    }
     const double before = child->CpuSeconds();
     const Clock::time_point from = Clock::now();
     std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
@@ -160,13 +175,22 @@ int main(int argc, char** argv) {
     const char* display = std::getenv("DISPLAY");
     int status = 0;
     if (!display || !*display) {
-        std::printf("%-46s  skipped: no X display (scripts/bench starts Xvfb)\n", "CPU idle on the main view");
+        std::printf("%-46s  skipped: no X display (scripts/bench starts Xvfb)\n", "CPU idle after every screen");
     } else {
-        const std::string label = "CPU idle on the main view, " + Format("%.0f s", idleSeconds) + " (X server)";
+        const std::string label =
+            "CPU idle after every screen, " + Format("%.0f s", idleSeconds) + " (X server)";
+        // The window plays from the tour's save on a folder of its own, the headless game beside it on another.
+        bench::ScreenTour::Options look;
+        look.display = display;
+        look.windowData = folder->path() / "window";
+        std::string why;
+        std::optional<bench::ScreenTour> tour = bench::ScreenTour::Prepare(look, &why);
+        if (!tour) std::fprintf(stderr, "desktop_bench: the walk through the screens cannot start: %s\n", why.c_str());
+        const std::string size = std::to_string(look.width) + "x" + std::to_string(look.height);
         const std::optional<double> g =
-            MeasureIdle(game, {"--data-dir", data, "--size", "540x960"}, idleSeconds, true);
+            tour ? MeasureIdle(game, tour->WindowArguments(), idleSeconds, true, &*tour) : std::nullopt;
         const std::optional<double> m =
-            MeasureIdle(minimal, {"--size", "540x960", "--idle", Format("%.0f", idleSeconds + 5)}, idleSeconds, true);
+            MeasureIdle(minimal, {"--size", size, "--idle", Format("%.0f", idleSeconds + 5)}, idleSeconds, true);
         if (g && m) {
             Row(label.c_str(), Format("%.2f %%", *g), Format("%.2f %%", *m), "-", "< 2 %", *g < 2);
         } else {

@@ -78,8 +78,9 @@ void Host::RunFrame() {
     engine_.RunFrame(time_.TakeFrameTime());
 }
 
-bool Host::NeedsFrame() const {
-    return changed_ || engine_.IsAnythingMoving() || input_.HasPending() || pointer_.HasPending();
+double Host::FrameDueIn() const {
+    if (changed_ || input_.HasPending() || pointer_.HasPending()) return 0;
+    return engine_.FrameDueIn();
 }
 
 void Host::LatchInput() {

@@ -7,8 +7,9 @@
 //
 // The headless driver and the desktop front end run frames the same way:
 //
-//   host.RunFrame();                        // drains the input, runs one frame as long as the time source says
-//   if (!host.NeedsFrame()) WaitForInput(); // the desktop sleeps while nothing moves
+//   host.RunFrame();                     // drains the input, runs one frame as long as the time source says
+//   if (!host.NeedsFrame())              // the desktop sleeps while nothing moves: until input comes, or the
+//       WaitForInput(host.FrameDueIn()); // time of the next timed wait, or its idle rate, whichever is first
 //
 // The host owns the input state, the screen and the pointer dispatcher the game reads; the engine and the backend's
 // pieces outlive it.
@@ -26,6 +27,9 @@ class Engine;
 
 class Host final : public FrameHost {
 public:
+    // How often a front end with nothing due still runs a frame, to look at the answers of the services' threads.
+    static constexpr double kIdlePollSeconds = 0.25;
+
     // Throws std::invalid_argument without a time source (a fault of the program, not of its input).
     Host(Engine& engine, const Backend& backend, Vec2 screen = Vec2{Canvas::kReferenceWidth, Canvas::kReferenceHeight});
     ~Host() override;  // detaches from the engine, unless Detach did already
@@ -52,9 +56,13 @@ public:
     void Apply(const InputEvent& event);
     // Drains the input, then runs one frame of the length the time source gives.
     void RunFrame();
-    // Whether another frame would show or change anything: the engine has something moving, input waits for its
-    // frame, or something happened since the last frame was drawn.
-    bool NeedsFrame() const;
+    // Whether another frame would show or change anything now: the engine has something moving, input waits for
+    // its frame, or something happened since the last frame was drawn.
+    bool NeedsFrame() const { return FrameDueIn() <= 0; }
+    // How long, in real seconds, the front end may wait for input before it runs the next frame: 0 when NeedsFrame,
+    // otherwise what the engine says (Engine::FrameDueIn), infinity when nothing but input or another thread's answer
+    // can change anything.
+    double FrameDueIn() const;
 
     // The frame's points (the engine calls them).
     void LatchInput() override;

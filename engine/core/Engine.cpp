@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <utility>
 
 namespace engine {
@@ -343,13 +344,69 @@ void Engine::RunFrame(double realDeltaTime) {
     }
 }
 
-bool Engine::IsAnythingMoving() const {
-    if (movers_ > 0 || routines_.Count() > 0 || !invocations_.empty() || pendingScene_ >= 0 || quitRequested_ ||
-        !destroyObjects_.empty() || !destroyComponents_.empty())
-        return true;
+bool Engine::MovesNow(const Component& c) const {
+    return c.moving_ && c.activeNotified_ && !c.destroyed_ && (!covered() || OnCoverScreen(c.object()));
+}
+
+bool Engine::AMoverWantsFrames() const {
+    if (movers_ == 0) return false;
+    if (!covered()) return true;
+    return std::any_of(components_.begin(), components_.end(), [this](const Component* c) { return MovesNow(*c); });
+}
+
+double Engine::FrameDueIn() const {
+    if (AMoverWantsFrames() || pendingScene_ >= 0 || quitRequested_ || !destroyObjects_.empty() || !destroyComponents_.empty())
+        return 0;
     // Components that became inactive before their start wait for reactivation, not for a frame.
-    return std::any_of(pendingStarts_.begin(), pendingStarts_.end(),
-                       [](const Component* c) { return !c->started_ && c->activeNotified_ && !c->destroyed_; });
+    if (std::any_of(pendingStarts_.begin(), pendingStarts_.end(),
+                    [](const Component* c) { return !c->started_ && c->activeNotified_ && !c->destroyed_; }))
+        return 0;
+    double soonest = routines_.SecondsUntilDue();
+    if (soonest <= 0 || invocations_.empty() || !(clock_.timeScale > 0)) return soonest;
+    for (const Invocation& inv : invocations_) {
+        const Component* target = inv.target.Get();
+        // A cancelled call, or one whose target is gone, changes nothing (a later frame drops it); one whose target
+        // is inactive waits for the frame that activates it.
+        if (inv.cancelled || !target || target->IsDestroyed() || !target->object().activeInHierarchy()) continue;
+        const double left = inv.due - clock_.time;
+        if (!(left > 1e-9)) return 0;
+        soonest = std::min(soonest, left / clock_.timeScale);
+    }
+    return soonest;
+}
+
+std::vector<std::string> Engine::WhatMoves() const {
+    std::vector<std::string> lines;
+    auto on = [](const Component& c) { return std::string(c.typeName()) + " on " + c.object().path(); };
+    auto when = [](double dueIn) {
+        if (dueIn <= 0) return std::string("a frame is wanted now");
+        if (std::isinf(dueIn)) return std::string("no frame is wanted until input or an answer comes");
+        char seconds[32];
+        std::snprintf(seconds, sizeof seconds, "%.3f", dueIn);
+        return std::string("a frame is wanted in ") + seconds + " s";
+    };
+    for (const Component* c : components_)
+        if (c->moving_ && c->activeNotified_ && !c->destroyed_)
+            lines.push_back(on(*c) + (MovesNow(*c) ? " moves" : " moves on game time, which a cover holds"));
+    for (const Component* c : pendingStarts_)
+        if (!c->started_ && c->activeNotified_ && !c->destroyed_) lines.push_back(on(*c) + " waits for its start");
+    routines_.ForEachWaiting([&](const Component* host, WaitKind kind, double dueIn) {
+        // A waiting routine's host is alive: it stops its routines when it goes.
+        const std::string of = host ? " of " + on(*host) : "";
+        lines.push_back("a routine" + of + " waits for " + std::string(WaitKindName(kind)) + ": " + when(dueIn));
+    });
+    for (const Invocation& inv : invocations_) {
+        const Component* target = inv.target.Get();
+        if (inv.cancelled || !target || target->IsDestroyed()) continue;
+        const bool runs = clock_.timeScale > 0 && target->object().activeInHierarchy();
+        const double left = runs ? std::max(0.0, inv.due - clock_.time) / clock_.timeScale : Wake::kNever;
+        lines.push_back("the delayed call " + *inv.operation + " of " + on(*target) + ": " + when(left));
+    }
+    if (pendingScene_ >= 0) lines.push_back("scene " + std::to_string(pendingScene_) + " waits to load");
+    if (quitRequested_) lines.push_back("the game has asked to quit");
+    if (!destroyObjects_.empty() || !destroyComponents_.empty())
+        lines.push_back("destruction waits for the frame's end");
+    return lines;
 }
 
 void Engine::SetFocus(bool focused) {
@@ -374,6 +431,14 @@ void Engine::Uncovered() {
 
 Handle<SceneObject> Engine::coverScreen() const {
     return covers_->entries.empty() ? Handle<SceneObject>() : covers_->entries.back().screen;
+}
+
+bool Engine::OnCoverScreen(const SceneObject& object) const {
+    for (const Cover::Ledger::Entry& entry : covers_->entries)
+        if (const SceneObject* screen = entry.screen.Get())
+            for (const SceneObject* o = &object; o; o = o->parent())
+                if (o == screen) return true;
+    return false;
 }
 
 bool Engine::PressBackOnCover() {

@@ -101,10 +101,20 @@ public:
     FrameHost* host() const { return host_; }
     void SetOperationCaller(OperationCaller caller) { callOperation_ = std::move(caller); }
 
-    // Whether a frame run now would change anything, so a front end with nothing to show can sleep instead: a live
-    // routine, a delayed call, a start or a scene load or a destruction waiting for its frame, or an active component
-    // that says it moves (Component::SetMoving: an animator mid-clip, a countdown running, a sound playing).
-    bool IsAnythingMoving() const;
+    // How long, in real seconds, a front end may go without running a frame, so that one with nothing to show sleeps
+    // instead. 0 when a frame run now would change something: an active component says it moves
+    // (Component::SetMoving: an animator mid-clip, a countdown running, a sound playing; while a platform screen covers
+    // the game and its time stands still, only what moves on that screen counts), a start, a scene load or a
+    // destruction waits for its frame, a routine wants the next frame (RoutineScheduler::SecondsUntilDue) or a timed
+    // wait or a delayed call is due. Otherwise the time left until the nearest of those is due, or infinity when
+    // only input or another thread's answer can change anything (Wake::OnEvents).
+    double FrameDueIn() const;
+    // Whether a frame is wanted now (FrameDueIn is 0).
+    bool IsAnythingMoving() const { return FrameDueIn() <= 0; }
+    // What FrameDueIn counts, one line each ("Animator on /Canvas/MainMenu moves", "a routine of IEnumeratorTools on
+    // /IEnumerator Tools waits for a condition to hold: a frame is wanted now"): what a developer reads when the game
+    // does not come to rest.
+    std::vector<std::string> WhatMoves() const;
 
     // --- platform screens over the game (Cover.h)
     // `screen` is the covering screen's object (clicks reach only it and what lies under it); `onBack` is what the
@@ -113,6 +123,8 @@ public:
     bool covered() const { return !covers_->entries.empty(); }
     // The newest cover's screen; an empty handle when nothing covers the game.
     Handle<SceneObject> coverScreen() const;
+    // Whether the object lies on a screen that covers the game (the only part of the scene that moves while covered).
+    bool OnCoverScreen(const SceneObject& object) const;
     // The back key while covered: runs the newest cover's back action; false when nothing covers the game.
     bool PressBackOnCover();
 
@@ -157,6 +169,9 @@ private:
     };
 
     void SetActiveNotified(Component& component, bool active);
+    // Whether an active component moves in a way a frame would show (see FrameDueIn).
+    bool AMoverWantsFrames() const;
+    bool MovesNow(const Component& component) const;
     friend class Cover;
     void Uncovered();
     // Focus changes the covers cause, delivered between frames in the order they happened.

@@ -64,7 +64,8 @@ std::optional<ChildProcess> ChildProcess::Start(const std::filesystem::path& pro
     std::vector<std::string> envStore = ChildEnvironment(env);
     std::vector<char*> argv = Pointers(argStore), envp = Pointers(envStore);
     pid_t pid = -1;
-    const int failed = ::posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), envp.data());
+    // A bare name is looked for on this process's PATH, as a shell would.
+    const int failed = ::posix_spawnp(&pid, program.c_str(), &actions, nullptr, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
     ::close(fds[1]);
     if (failed != 0) {
@@ -76,7 +77,7 @@ std::optional<ChildProcess> ChildProcess::Start(const std::filesystem::path& pro
 }
 
 ChildProcess::ChildProcess(ChildProcess&& other) noexcept
-    : pid_(other.pid_), errorFd_(other.errorFd_), seen_(std::move(other.seen_)) {
+    : pid_(other.pid_), errorFd_(other.errorFd_), seen_(std::move(other.seen_)), exitStatus_(other.exitStatus_) {
     other.pid_ = -1;
     other.errorFd_ = -1;
 }
@@ -119,16 +120,19 @@ double ChildProcess::CpuSeconds() const {
 long ChildProcess::Finish(bool terminate) {
     if (pid_ <= 0) return 0;
     if (terminate) ::kill(pid_, SIGTERM);
-    std::thread drain([fd = errorFd_] {
+    std::string rest;
+    std::thread drain([fd = errorFd_, &rest] {
         char buffer[4096];
-        while (fd >= 0 && ::read(fd, buffer, sizeof buffer) > 0) {
-        }
+        for (ssize_t n; fd >= 0 && ((n = ::read(fd, buffer, sizeof buffer)) > 0 || (n < 0 && errno == EINTR));)
+            if (n > 0) rest.append(buffer, static_cast<size_t>(n));
     });
     int status = 0;
     rusage usage{};
     while (::wait4(pid_, &status, 0, &usage) < 0 && errno == EINTR) {
     }
     drain.join();
+    seen_ += rest;
+    exitStatus_ = WIFEXITED(status) ? WEXITSTATUS(status) : WIFSIGNALED(status) ? 128 + WTERMSIG(status) : -1;
     if (errorFd_ >= 0) ::close(errorFd_);
     pid_ = -1;
     errorFd_ = -1;

@@ -37,6 +37,16 @@ std::coroutine_handle<> Routine::FinalAwaiter::await_suspend(Handle finished) no
     return std::noop_coroutine();
 }
 
+namespace {
+
+template <class Condition>
+Routine::WaitAwaiter ConditionAwaiter(WaitKind kind, const Condition& wait) {
+    const bool eventsOnly = !wait.wake.everyFrame;
+    return Routine::WaitAwaiter(kind, eventsOnly ? wait.wake.atRealTime : 0, &wait.predicate, nullptr, eventsOnly);
+}
+
+}  // namespace
+
 Routine::WaitAwaiter Routine::promise_type::await_transform(const WaitInstruction& wait) {
     // The kinds are recognised exactly, except real time, whose derived kinds count as real time too.
     const std::type_info& type = typeid(wait);
@@ -44,8 +54,8 @@ Routine::WaitAwaiter Routine::promise_type::await_transform(const WaitInstructio
     if (type == typeid(FixedStepWait)) return WaitAwaiter(WaitKind::FixedStep);
     if (type == typeid(ScaledSecondsWait)) return WaitAwaiter(WaitKind::ScaledSeconds, static_cast<const ScaledSecondsWait&>(wait).seconds);
     if (auto* real = dynamic_cast<const RealSecondsWait*>(&wait)) return WaitAwaiter(WaitKind::RealSeconds, real->seconds);
-    if (type == typeid(UntilWait)) return WaitAwaiter(WaitKind::Until, 0, &static_cast<const UntilWait&>(wait).predicate);
-    if (type == typeid(WhileWait)) return WaitAwaiter(WaitKind::While, 0, &static_cast<const WhileWait&>(wait).predicate);
+    if (type == typeid(UntilWait)) return ConditionAwaiter(WaitKind::Until, static_cast<const UntilWait&>(wait));
+    if (type == typeid(WhileWait)) return ConditionAwaiter(WaitKind::While, static_cast<const WhileWait&>(wait));
     return WaitAwaiter(WaitKind::NextFrame);
 }
 

@@ -51,12 +51,13 @@ public:
     // the wait's predicate or routine: both outlive the co_await expression, and the scheduler copies what it keeps.
     struct WaitAwaiter {
         explicit WaitAwaiter(WaitKind k, double s = 0, const std::function<bool()>* p = nullptr,
-                             const std::shared_ptr<RoutineState>* a = nullptr)
-            : kind(k), seconds(s), predicate(p), awaited(a) {}
+                             const std::shared_ptr<RoutineState>* a = nullptr, bool e = false)
+            : kind(k), seconds(s), predicate(p), awaited(a), eventsOnly(e) {}
         WaitKind kind;
-        double seconds;
+        double seconds;  // a seconds wait's length, or the real time at which an events-only condition ends
         const std::function<bool()>* predicate;
         const std::shared_ptr<RoutineState>* awaited;
+        bool eventsOnly;
         bool await_ready() const noexcept { return false; }
         inline void await_suspend(Handle waiting) const noexcept;
         void await_resume() const noexcept {}
@@ -125,6 +126,7 @@ inline void Routine::WaitAwaiter::await_suspend(Handle waiting) const noexcept {
     RoutineSlot& slot = *waiting.promise().slot;
     slot.kind = kind;
     slot.deadline = seconds;
+    slot.eventsOnly = eventsOnly;
     if (predicate || awaited) [[unlikely]]
         RecordWaitCondition(slot, predicate, awaited);
 }

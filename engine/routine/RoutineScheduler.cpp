@@ -1,6 +1,7 @@
 #include "engine/routine/RoutineScheduler.h"
 
 #include <algorithm>
+#include <cmath>
 #include <exception>
 
 #include "engine/routine/RoutineState.h"
@@ -153,6 +154,47 @@ void RoutineScheduler::RunDue() {
             default: return false;
         }
     });
+}
+
+double RoutineScheduler::DueIn(const RoutineSlot& slot) const {
+    constexpr double kNever = Wake::kNever;
+    const Clock& clock = clock_;
+    // Real seconds until the clock reaches `at`; a NaN deadline is never reached.
+    auto realUntil = [&clock](double at) {
+        if (std::isnan(at)) return kNever;
+        const double left = at - clock.unscaledTime;
+        return left > 0 ? left : 0.0;
+    };
+    switch (slot.kind) {
+        case WaitKind::None: return kNever;
+        case WaitKind::ScaledSeconds: {
+            // Scaled time runs at the time scale; while it stands still, so does the wait.
+            if (!(clock.timeScale > 0)) return kNever;
+            const double left = slot.deadline - clock.time;
+            return left > 0 ? left / clock.timeScale : 0;
+        }
+        case WaitKind::RealSeconds: return realUntil(slot.deadline);
+        case WaitKind::Until:
+        case WaitKind::While: return slot.eventsOnly ? realUntil(slot.deadline) : 0;
+        // The awaited routine's own wait says when it goes on; once it has ended, this one goes on.
+        case WaitKind::Routine: return slot.state->awaited && !slot.state->awaited->done ? kNever : 0;
+        default: return 0;  // a frame, the end of one, a fixed step, or running now
+    }
+}
+
+double RoutineScheduler::SecondsUntilDue() const {
+    double soonest = Wake::kNever;
+    for (const RoutineSlot* slot : queue_) {
+        const double due = DueIn(*slot);
+        if (due <= 0) return 0;
+        soonest = std::min(soonest, due);
+    }
+    return soonest;
+}
+
+void RoutineScheduler::ForEachWaiting(const std::function<void(const Component*, WaitKind, double)>& visit) const {
+    for (const RoutineSlot* slot : queue_)
+        if (slot->kind != WaitKind::None) visit(slot->host, slot->kind, DueIn(*slot));
 }
 
 bool RoutineScheduler::ConditionHolds(RoutineSlot& slot) {

@@ -40,12 +40,20 @@ public:
 
     // Routines that have neither ended nor been stopped.
     size_t Count() const { return live_; }
+    // How long, in real seconds, a front end may go without a frame before one of the routines wants one: 0 when
+    // one does now (it waits for a frame, a fixed step, a condition tested every frame, or its time has come), the
+    // time left of the nearest timed wait, or infinity when only input or another thread's answer can resume any.
+    double SecondsUntilDue() const;
+    // Each live routine's host, the kind of wait it is in and how long until it wants a frame (as SecondsUntilDue
+    // counts), in start order: what a developer looks at when the game does not rest.
+    void ForEachWaiting(const std::function<void(const Component* host, WaitKind kind, double dueIn)>& visit) const;
     void SetErrorReporter(ErrorReporter reporter) { report_ = std::move(reporter); }
 
 private:
     template <class IsDue>
     void RunPhase(IsDue isDue);
     bool ConditionHolds(RoutineSlot& slot);
+    double DueIn(const RoutineSlot& slot) const;
     void Resume(RoutineSlot& slot);
     void Finish(RoutineSlot& slot);
     void Report(const std::exception_ptr& error) const;

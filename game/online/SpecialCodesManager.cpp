@@ -42,10 +42,15 @@ void SpecialCodesManager::OnStart() {
         engine().log().Error(std::string(kLog) + "no GameServices are installed, so no sponsor code can be checked");
 }
 
-bool SpecialCodesManager::Expired(double since) const {
+double SpecialCodesManager::WaitSeconds() const {
     const GameServices* services = GameServices::Of(engine());
-    const double bound = services ? static_cast<double>(services->remoteLimits().wait.count()) / 1000 : 15;
-    return engine().clock().unscaledTime - since >= bound;
+    return services ? static_cast<double>(services->remoteLimits().wait.count()) / 1000 : 15;
+}
+
+bool SpecialCodesManager::Expired(double since) const { return engine().clock().unscaledTime - since >= WaitSeconds(); }
+
+engine::Wake SpecialCodesManager::AnswerOrTimeOut(double since) const {
+    return engine::Wake::OnEvents(since + WaitSeconds());
 }
 
 void SpecialCodesManager::ShowMessage(std::string_view message) {
@@ -65,21 +70,25 @@ void SpecialCodesManager::DownloadNames() {
     namesFailed_ = false;
     namesAskedAt_ = engine().clock().unscaledTime;
     namesRequest_ = services->remoteDatabase().ReadRootKeys();
+    ShowMessage(kNamesLoadingText);
 }
 
 void SpecialCodesManager::DownloadImageURLs() {
     GameServices* services = GameServices::Of(engine());
     if (!services || !sponsorNames) return;
     addressRequests_.clear();
+    addressRequests_.resize(sponsorNames->size());
     addressFailed_.assign(sponsorNames->size(), false);
-    for (const std::string& name : *sponsorNames) {
-        // A key that could not be a file name of the storage's top level has no picture to ask for.
-        if (!services::IsPlainFileName(name + ".png")) {
-            addressRequests_.push_back(nullptr);
-            continue;
-        }
-        addressRequests_.push_back(services->fileStorage().RequestDownloadAddress(name + ".png"));
-    }
+    for (size_t i = 0; i < sponsorNames->size(); ++i) RequestImageURL(i);
+}
+
+void SpecialCodesManager::RequestImageURL(size_t index) {
+    GameServices* services = GameServices::Of(engine());
+    const std::string file = (*sponsorNames)[index] + ".png";
+    addressFailed_[index] = false;
+    // A key that could not be a file name of the storage's top level has no picture to ask for.
+    addressRequests_[index] =
+        services && services::IsPlainFileName(file) ? services->fileStorage().RequestDownloadAddress(file) : nullptr;
 }
 
 void SpecialCodesManager::PollAnswers() {
@@ -93,6 +102,8 @@ void SpecialCodesManager::PollAnswers() {
             } else {
                 sponsorNames = std::move(answer->keys);
                 sponsorImageURLs.assign(sponsorNames->size(), std::string());
+                const engine::Text* text = messageText.Get();
+                if (text && text->text == kNamesLoadingText) ShowMessage("");
                 DownloadImageURLs();
             }
         } else if (Expired(namesAskedAt_)) {
@@ -126,13 +137,18 @@ bool SpecialCodesManager::IsUsed(std::string_view code) const {
 
 void SpecialCodesManager::CheckSpecialCode() {
     const engine::TextInput* input = specialCodeInputText.Get();
-    if (!input || !sponsorNames || chosenIndex != -1) return;
+    // One code at a time: while a picture comes or waits to be collected, another check does nothing.
+    if (!input || !sponsorNames || chosenIndex != -1 || !codeToCollect_.empty() || !GameServices::Of(engine()))
+        return;
     const std::string code = LowerCase(input->text());
     const auto found = std::find(sponsorNames->begin(), sponsorNames->end(), code);
     if (found == sponsorNames->end() || IsUsed(code)) return;
     chosenIndex = static_cast<int32_t>(found - sponsorNames->begin());
     ShowMessage("");
     SetActive(loadingPanel, true);
+    // The routine that fetches the picture serves every code of the visit; should it have ended, one starts now, so
+    // the loading panel never waits for nobody.
+    StartDownloadThread();
 }
 
 void SpecialCodesManager::StartDownloadThread() {
@@ -178,8 +194,10 @@ std::string SpecialCodesManager::KeepPicture(engine::WebAnswer answer, std::stri
 engine::Routine SpecialCodesManager::DownloadThread() {
     if (!sponsorNames || sponsorNames->empty()) {
         DownloadNames();
-        // Ends when the names came, or when the read ended without them: a later start asks again.
-        const engine::UntilWait names([this] { return (sponsorNames && !sponsorNames->empty()) || !namesRequest_; });
+        // Ends when the names came, or when the read ended without them (failed, or given up at the bound): a later
+        // start asks again.
+        const engine::UntilWait names([this] { return (sponsorNames && !sponsorNames->empty()) || !namesRequest_; },
+                                      AnswerOrTimeOut(namesAskedAt_));
         co_await names;
         if (!sponsorNames || sponsorNames->empty()) co_return;
         if (engine::Button* check = checkButton.Get()) check->interactable = true;
@@ -187,24 +205,31 @@ engine::Routine SpecialCodesManager::DownloadThread() {
     GameServices* services = GameServices::Of(engine());
     if (!services) co_return;
     const engine::Handle<GameServices> servicesHandle = services->handleAs<GameServices>();
+    // One code after another, for as long as the manager lives: the player may redeem several in one visit.
     for (;;) {
-        const engine::UntilWait chosen([this] { return chosenIndex != -1; });
+        // Only the player's check ends this wait, so it needs no frames of its own.
+        const engine::UntilWait chosen([this] { return chosenIndex != -1; }, engine::Wake::OnEvents());
         co_await chosen;
         const size_t index = static_cast<size_t>(chosenIndex);
         const std::string code = (*sponsorNames)[index];
         const double acceptedAt = engine().clock().unscaledTime;
+        // An address that failed or was given up before is asked for again: this check is the player's retry.
+        if (sponsorImageURLs[index].empty() && !addressRequests_[index]) RequestImageURL(index);
         // The address: it came, it failed, or the wait is over.
         // The names may be read again meanwhile (DownloadNames is public): the entry must still be this code's.
         auto same = [this, index, code] {
             return sponsorNames && index < sponsorNames->size() && (*sponsorNames)[index] == code;
         };
-        const engine::UntilWait address([this, index, acceptedAt, same] {
-            return chosenIndex == -1 || !same() || !sponsorImageURLs[index].empty() || addressFailed_[index] ||
-                   !addressRequests_[index] || Expired(acceptedAt);
-        });
+        const engine::UntilWait address(
+            [this, index, acceptedAt, same] {
+                return chosenIndex == -1 || !same() || !sponsorImageURLs[index].empty() || addressFailed_[index] ||
+                       !addressRequests_[index] || Expired(acceptedAt);
+            },
+            AnswerOrTimeOut(acceptedAt));
         co_await address;
         if (chosenIndex == -1) continue;
         if (!same() || sponsorImageURLs[index].empty()) {
+            if (same()) addressRequests_[index].reset();  // given up: its thread is stopped and joined
             Fail("the picture of " + engine::QuoteText(code) + " has no address; the code stays unused",
                  kPictureFailedText);
             continue;
@@ -214,10 +239,12 @@ engine::Routine SpecialCodesManager::DownloadThread() {
         std::unique_ptr<engine::PendingRequest<engine::WebAnswer>> fetch =
             live->webFetch().Get(sponsorImageURLs[index], kPictureLimits.maxBytes);
         std::optional<engine::WebAnswer> answer;
-        const engine::UntilWait fetched([&] {
-            answer = fetch->Poll();
-            return answer.has_value() || Expired(acceptedAt);
-        });
+        const engine::UntilWait fetched(
+            [&] {
+                answer = fetch->Poll();
+                return answer.has_value() || Expired(acceptedAt);
+            },
+            AnswerOrTimeOut(acceptedAt));
         co_await fetched;
         fetch.reset();  // an unanswered fetch is abandoned here: its thread is stopped and joined
         SetActive(loadingPanel, false);
@@ -238,7 +265,6 @@ engine::Routine SpecialCodesManager::DownloadThread() {
         SetActive(specialCodeInputPanel, false);
         SetActive(specialCodeEnteredPanel, true);
         chosenIndex = -1;
-        co_return;
     }
 }
 

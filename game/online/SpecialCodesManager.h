@@ -4,11 +4,15 @@
 // is a database key (compared in lower case, spaces and all) and not yet used on this device shows the loading panel,
 // the sponsor's picture is fetched and shown on the accepted-code panel, and its collect button pays 3000 coins.
 //
-// The remote answers come on worker threads of the services; this manager polls them once per frame. Every wait on
-// the network ends after the settings' bound (15 s by default) with the loading panel closed, one log line and a short
-// message on the screen. The code is marked used ("SPECIAL_CODE_<code>" = 1) only when it is paid, in the same durable
-// save as the coins, so a game closed before the collect button keeps the code for another try, and a failed picture
-// never burns it. The mark is the accepted database key, whatever the field holds by then.
+// The remote answers come on worker threads of the services; this manager polls them once per frame. While the codes
+// are read the screen says so, and every wait on the network ends after the settings' bound (15 s by default) with the
+// loading panel closed, one log line and a short message on the screen. One download routine serves one code after
+// another for as long as the manager lives, so a player may redeem several codes in one visit; its waits wake on the
+// answer, the player's check or the bound, and need no frames of their own, so the screen at rest draws none.
+//
+// The code is marked used ("SPECIAL_CODE_<code>" = 1) only when it is paid, in the same durable save as the coins, so
+// a game closed before the collect button keeps the code for another try, and a failed picture never burns it. The
+// mark is the accepted database key, whatever the field holds by then.
 //
 // Remote data is untrusted: the services bound every answer, a code names a file only when it is a plain file name
 // (and is URL-encoded in addresses), and the picture must be a PNG whose header fits the picture caps before it is
@@ -42,7 +46,9 @@ public:
     static constexpr std::string_view kUsedKeyPrefix = "SPECIAL_CODE_";
     static constexpr engine::PngLimits kPictureLimits{};
 
-    // Messages on the screen when the network fails the player (unknown or used codes get none).
+    // Messages on the screen while the player waits for the network and when it fails them (unknown or used codes
+    // get none).
+    static constexpr std::string_view kNamesLoadingText = "جار تحميل رموز الرعاة";
     static constexpr std::string_view kNoConnectionText = "تعذر الاتصال، حاول لاحقا";
     static constexpr std::string_view kPictureFailedText = "تعذر تحميل صورة الراعي، حاول مرة أخرى";
 
@@ -88,8 +94,14 @@ private:
     // One log line and the message on the screen; the loading panel closes and the chosen code is let go.
     void Fail(const std::string& line, std::string_view message);
     void ShowMessage(std::string_view message);
+    // The settings' bound on every wait for the network, in seconds.
+    double WaitSeconds() const;
     // Whether the network wait begun at `since` (the engine's real seconds, which the driver moves headless) is over.
     bool Expired(double since) const;
+    // How a routine's wait for an answer wakes: when the answer comes, or when the wait begun at `since` is over.
+    engine::Wake AnswerOrTimeOut(double since) const;
+    // Asks the storage for the address of entry `index`'s picture (nothing to ask for a key that is no file name).
+    void RequestImageURL(size_t index);
     // The fetched bytes as a sprite for the sponsor image; "" with *error when they are not a usable picture.
     std::string KeepPicture(engine::WebAnswer answer, std::string* error);
 

@@ -66,8 +66,12 @@ void LevelController::OnStart() {
 }
 
 // A running countdown moves by itself; a held one (the tutorial, a popup, another screen in front) waits for input.
+// The helping hand helps while the clock runs: while it stands still, or once the round is over, the hand keeps its
+// place and its pose (it still shows, until the next round starts), so a board at rest draws no frames.
 void LevelController::OnFrame() {
-    SetMoving(ManageTimer());
+    const bool running = ManageTimer();
+    SetMoving(running);
+    if (engine::Animator* hand = helpingHandAnimator.Get()) hand->SetEnabled(running || !isHelpingHandShowing);
     if (const GameServices* services = GameServices::Of(engine()); services && services->pointer())
         KeyboardPlay::Frame(*this, services->input(), *services->pointer());
 }

@@ -49,7 +49,8 @@ void HouseAdvertStage::ShowCard(services::AdvertKind kind, CardReports reports) 
     remaining = rewardSeconds;
     ShowCountdown();
     card.Get()->SetActive(true);
-    cover_ = engine().CoverGame(card, [self = handleAs<HouseAdvertStage>()] {
+    // The stage's own object is the covering screen: the card and the countdown that moves it.
+    cover_ = engine().CoverGame(object().handle(), [self = handleAs<HouseAdvertStage>()] {
         if (HouseAdvertStage* stage = self.Get()) stage->CloseCard();
     });
     SetMoving(counting_);

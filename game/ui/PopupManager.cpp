@@ -49,10 +49,13 @@ engine::Routine PopupManager::WaitUntilClick() {
     const engine::Handle<GameServices> services = installed ? installed->handleAs<GameServices>() : nullptr;
     // Named, not a temporary of the co_await: g++ 12 destroys such a temporary twice when it holds a lambda whose
     // captures have destructors.
-    const engine::UntilWait touched([services] {
-        const GameServices* input = services.Get();
-        return input && input->input().AnyButtonHeld();
-    });
+    // Only input ends it, so a popup waiting for the finger draws no frames of its own.
+    const engine::UntilWait touched(
+        [services] {
+            const GameServices* input = services.Get();
+            return input && input->input().AnyButtonHeld();
+        },
+        engine::Wake::OnEvents());
     co_await touched;
     Static(engine()).IsShowing = false;
 }

@@ -49,10 +49,7 @@ public:
     // record when given) and run for half a second. Its share sheet copies to clipboard(); its log is captured from
     // before the boot (engine().log().TakeCaptured()).
     std::unique_ptr<GameRuntime> Start(std::string_view record = {}) {
-        app::RuntimeSettings settings = GameRuntime::Settings();
-        settings.services = app::RuntimeSettings::Services::Desktop;
-        settings.dataDir = data_.path();
-        auto game = std::make_unique<GameRuntime>(std::move(settings));
+        auto game = std::make_unique<GameRuntime>(GameRuntime::DesktopSettings(data_.path()));
         game->runtime().services().SetClipboard(&clipboard_, nullptr);
         game->engine().log().StartCapture();
         app::BootRequest boot;

@@ -1,14 +1,17 @@
 #pragma once
 // The game's runtime as a test or a benchmark plays it: made on a private data folder (removed afterwards) with the
 // shipped assets, the scripted services and the runtime's own headless backend, whose recording renderer keeps what
-// the last frame drew. It is played as a front end plays it (Frames and Tap through the seam) or as the driver does
-// (Do and Play: JSON lines through one driver session of this runtime).
+// the last frame drew. It is played as a front end plays it (Frames and Tap through the seam; Idle and Settle as the
+// desktop's loop runs while nobody touches it) or as the driver does (Do and Play: JSON lines through one driver
+// session of this runtime).
 //
 //   test::GameRuntime game;                          // throws, with the reason, when the runtime cannot start
 //   game.Boot();                                     // or game.Do({{"do", "boot"}, {"scene", 1}})
 //   game.Tap(*game.Find("/Canvas/MainMenu/PlayButton"));
 //   game.Frames(40);
 //   game.drawn().Find("/Canvas/Gameplay/HUD/Coins/CoinsText", engine::DrawItem::Kind::Text);
+#include <cmath>
+#include <filesystem>
 #include <initializer_list>
 #include <memory>
 #include <sstream>
@@ -35,6 +38,15 @@ public:
         app::RuntimeSettings settings;
         settings.services = app::RuntimeSettings::Services::Scripted;
         settings.assetsDir = KALIMOR_SOURCE_ASSETS;
+        return settings;
+    }
+
+    // The desktop's own services (the sandbox store or none, the house adverts, the sponsor data on file) on a data
+    // folder the caller keeps, whose settings.json may change them.
+    static app::RuntimeSettings DesktopSettings(const std::filesystem::path& dataDir) {
+        app::RuntimeSettings settings = Settings();
+        settings.services = app::RuntimeSettings::Services::Desktop;
+        settings.dataDir = dataDir;
         return settings;
     }
 
@@ -69,13 +81,48 @@ public:
             runtime_->host().RunFrame();
         }
     }
-    // Frames while the host wants them, at most `limit`; whether it came to rest.
-    bool Settle(int limit) {
-        for (int i = 0; i < limit; ++i) {
-            if (!runtime_->host().NeedsFrame()) return true;
-            Frames(1);
+    // Plays `seconds` of the clock as the desktop runs the game while nobody touches it: a frame at once while
+    // something moves, one when the host says it is due (a timed wait, a delayed call), and otherwise one at each
+    // idle poll (engine::Host::kIdlePollSeconds), which looks at the services' answers. How many frames the game
+    // wanted, the polls not counted: 0 for a screen at rest, about 60 a second while something moves.
+    int Idle(double seconds) {
+        constexpr double kFrame = 1.0 / 60;
+        int wanted = 0;
+        for (double left = seconds; left > 1e-9;) {
+            runtime_->host().PumpInput();
+            const double due = runtime_->host().FrameDueIn();
+            const bool wants = due <= engine::Host::kIdlePollSeconds;
+            const double step = due <= 0 ? kFrame : wants ? due : engine::Host::kIdlePollSeconds;
+            if (step > left + 1e-9) {
+                backend().clock().Advance(left);  // the next frame takes it in, as the desktop's would
+                break;
+            }
+            Frames(1, step);
+            left -= step;
+            if (wants) ++wanted;
         }
-        return !runtime_->host().NeedsFrame();
+        return wanted;
+    }
+    // Frames as the desktop runs them while nobody touches the game: the next one at once while something moves,
+    // at the time the host says it is due otherwise (a timed wait, a delayed call); at most `limit`. Whether it came
+    // to rest: no frame is due until input or a service's answer comes.
+    bool Settle(int limit) {
+        for (int i = 0; i < limit && !AtRest(); ++i) {
+            const double due = runtime_->host().FrameDueIn();
+            Frames(1, due > 0 ? due : 1.0 / 60);
+        }
+        return AtRest();
+    }
+    // Whether no frame is due until input or an answer comes, once the input already given has been taken in.
+    bool AtRest() {
+        runtime_->host().PumpInput();
+        return std::isinf(runtime_->host().FrameDueIn());
+    }
+    // What keeps the game from resting, one line each (engine::Engine::WhatMoves).
+    std::string WhatMoves() const {
+        std::string lines;
+        for (const std::string& line : runtime_->engine().WhatMoves()) lines += "\n  " + line;
+        return lines;
     }
 
     // The object a driver REF names ("/Canvas/MainMenu", "//Title", "LevelController"), or null.

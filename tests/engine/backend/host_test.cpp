@@ -5,6 +5,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -194,15 +195,74 @@ TEST_F(HostTest, AFrameIsNeededOnlyWhileSomethingMovesOrInputWaits) {
     Frame();
     EXPECT_FALSE(engine.IsAnythingMoving());
 
-    // A routine waiting on time, and a delayed call, need frames until they are done.
-    SceneObject& host2 = engine.CreateObject("Waiter");
-    auto& waiter = host2.AddComponent<test::Recorder>(journal, "w");
+}
+
+TEST_F(HostTest, TimedWaitsWantAFrameAtTheirTimeAndEventWaitsNone) {
+    SceneObject& object = engine.CreateObject("Waiter");
+    auto& waiter = object.AddComponent<test::Recorder>(journal, "w");
     FramesUntilIdle();
-    waiter.StartRoutine([]() -> Routine { co_await ScaledSecondsWait{0.5}; }());
-    EXPECT_TRUE(engine.IsAnythingMoving());
-    EXPECT_NEAR(FramesUntilIdle(), 31, 1);
+    EXPECT_TRUE(std::isinf(host.FrameDueIn()));
+
+    // A timed wait needs no frame until its time; the frame that comes then ends it.
+    bool waited = false;
+    waiter.StartRoutine([](bool& done) -> Routine {
+        co_await ScaledSecondsWait{0.5};
+        done = true;
+    }(waited));
+    EXPECT_FALSE(host.NeedsFrame());
+    EXPECT_NEAR(host.FrameDueIn(), 0.5, 1e-9);
+    Frame(0.3);
+    EXPECT_NEAR(host.FrameDueIn(), 0.2, 1e-9);
+    Frame(host.FrameDueIn());
+    EXPECT_TRUE(waited);
+    EXPECT_TRUE(std::isinf(host.FrameDueIn()));
+
+    // A delayed call likewise, while its target is active; real time runs on while the time scale stands still.
     waiter.Invoke("Nothing", 0.1);
-    EXPECT_TRUE(engine.IsAnythingMoving());
+    EXPECT_NEAR(host.FrameDueIn(), 0.1, 1e-9);
+    object.SetActive(false);
+    EXPECT_TRUE(std::isinf(host.FrameDueIn()));
+    object.SetActive(true);
+    engine.clock().timeScale = 0;
+    EXPECT_TRUE(std::isinf(host.FrameDueIn()));
+    waiter.StartRoutine([]() -> Routine { co_await RealSecondsWait{2}; }());
+    EXPECT_NEAR(host.FrameDueIn(), 2, 1e-9);
+    engine.clock().timeScale = 1;
+    Frame(2);
+    FramesUntilIdle();
+
+    // A condition tested every frame wants every frame; one that only events end wants none, or one at its time-out.
+    bool ready = false;
+    RoutineHandle everyFrame = waiter.StartRoutine([](bool& flag) -> Routine {
+        const UntilWait wait([&flag] { return flag; });
+        co_await wait;
+    }(ready));
+    EXPECT_TRUE(host.NeedsFrame());
+    waiter.StopRoutine(everyFrame);
+    const double timeOut = engine.clock().unscaledTime + 15;
+    RoutineHandle onEvents = waiter.StartRoutine([](bool& flag, double at) -> Routine {
+        const WhileWait wait([&flag] { return !flag; }, Wake::OnEvents(at));
+        co_await wait;
+    }(ready, timeOut));
+    EXPECT_NEAR(host.FrameDueIn(), 15, 1e-9);
+    RoutineHandle forInput = waiter.StartRoutine([](bool& flag) -> Routine {
+        const UntilWait wait([&flag] { return flag; }, Wake::OnEvents());
+        co_await wait;
+        co_await EndOfFrameWait{};  // ends after the routines' pass of its frame
+    }(ready));
+    EXPECT_NEAR(host.FrameDueIn(), 15, 1e-9);
+    // Awaiting another routine wants what that routine wants, and a frame once it has ended.
+    RoutineHandle awaiting = waiter.StartRoutine([](RoutineHandle other) -> Routine { co_await other; }(forInput));
+    EXPECT_NEAR(host.FrameDueIn(), 15, 1e-9);
+    ready = true;  // as an answer would set it between frames: the next frame that runs sees it
+    Frame();
+    EXPECT_TRUE(onEvents.Done());
+    EXPECT_TRUE(forInput.Done());
+    EXPECT_FALSE(awaiting.Done());
+    EXPECT_TRUE(host.NeedsFrame());
+    Frame();
+    EXPECT_TRUE(awaiting.Done());
+    EXPECT_TRUE(std::isinf(host.FrameDueIn()));
 }
 
 TEST_F(HostTest, AnAnimatorMovesWhileItsClipPlaysAndASoundWhileItWillEnd) {

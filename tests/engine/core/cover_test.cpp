@@ -147,6 +147,31 @@ TEST_F(CoverTest, TheCoveredGameSeesNoInputAndTheBackKeyAndClicksGoToTheNewestCo
     EXPECT_EQ(gameClicks, 1);
 }
 
+// A component that says it moves, as an animator mid-clip does.
+class Mover : public Component {
+public:
+    static constexpr std::string_view kTypeName = "Mover";
+    void Move(bool moving) { SetMoving(moving); }
+};
+
+TEST_F(CoverTest, WhileCoveredOnlyWhatMovesOnTheCoveringScreenWantsFrames) {
+    SceneObject& card = engine.CreateObject("Card", &canvas);
+    auto& underneath = engine.CreateObject("Coins", &canvas).AddComponent<Mover>();
+    auto& countdown = engine.CreateObject("Countdown", &card).AddComponent<Mover>();
+    Frame();
+    underneath.Move(true);
+    EXPECT_TRUE(engine.IsAnythingMoving());
+
+    // Game time stands still under the card: what moves on it shows nothing new, so the front end may sleep.
+    Cover cover = engine.CoverGame(card.handle(), {});
+    EXPECT_FALSE(engine.IsAnythingMoving());
+    countdown.Move(true);
+    EXPECT_TRUE(engine.IsAnythingMoving());
+    countdown.Move(false);
+    cover.Reset();
+    EXPECT_TRUE(engine.IsAnythingMoving());
+}
+
 TEST_F(CoverTest, ACoverOutlivingItsEngineLetsGoQuietly) {
     Cover cover;
     {
