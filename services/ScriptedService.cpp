@@ -69,12 +69,13 @@ void ScriptedService::RecordCall(nlohmann::json call) {
     calls_.push_back(std::move(call));
 }
 
-bool ScriptedService::SetFailing(const nlohmann::json& command, bool& failing, nlohmann::json* value,
-                                 std::string* error) const {
-    if (!CheckActionFields(command, "fail", {{.name = "value", .type = engine::JsonType::Boolean, .required = true}},
+bool FailableScriptedService::OnAction(std::string_view action, const nlohmann::json& command, nlohmann::json* value,
+                                       std::string* error) {
+    if (action != "fail") return ScriptedService::OnAction(action, command, value, error);
+    if (!CheckActionFields(command, action, {{.name = "value", .type = engine::JsonType::Boolean, .required = true}},
                            error))
         return false;
-    failing = command.at("value").get<bool>();
+    failing_ = command.at("value").get<bool>();
     if (value) *value = nullptr;
     return true;
 }

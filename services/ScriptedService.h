@@ -57,9 +57,6 @@ protected:
     // The same wording for a refusal of the double's own: "<service> <action>: <why>", always false.
     bool Refuse(std::string_view action, std::string_view why, std::string* error) const;
 
-    // The "fail" action of doubles that can be told to fail from now on: {"value": true} fails, false works again.
-    bool SetFailing(const nlohmann::json& command, bool& failing, nlohmann::json* value, std::string* error) const;
-
     // The actions of this double besides "calls", for messages.
     virtual std::vector<std::string_view> actions() const { return {}; }
     // An action other than "calls"; the default knows none.
@@ -70,6 +67,19 @@ private:
     mutable std::mutex callsMutex_;
     std::vector<nlohmann::json> calls_;
     size_t dropped_ = 0;
+};
+
+// A double that a script can tell to fail from now on, as a platform without the service would: the action "fail"
+// with {"value": true} fails every later request, {"value": false} works again.
+class FailableScriptedService : public ScriptedService {
+protected:
+    bool failing() const { return failing_; }
+    std::vector<std::string_view> actions() const override { return {"fail"}; }
+    bool OnAction(std::string_view action, const nlohmann::json& command, nlohmann::json* value,
+                  std::string* error) override;
+
+private:
+    bool failing_ = false;
 };
 
 }  // namespace services

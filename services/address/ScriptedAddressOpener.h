@@ -7,24 +7,13 @@
 
 namespace services {
 
-class ScriptedAddressOpener final : public AddressOpener, public ScriptedService {
+class ScriptedAddressOpener final : public AddressOpener, public FailableScriptedService {
 public:
     std::string_view serviceName() const override { return "url"; }
     bool Open(std::string_view address) override {
         RecordCall({{"call", "open"}, {"url", address}});
-        return !failing_;
+        return !failing();
     }
-
-protected:
-    std::vector<std::string_view> actions() const override { return {"fail"}; }
-    bool OnAction(std::string_view action, const nlohmann::json& command, nlohmann::json* value,
-                  std::string* error) override {
-        if (action == "fail") return SetFailing(command, failing_, value, error);
-        return ScriptedService::OnAction(action, command, value, error);
-    }
-
-private:
-    bool failing_ = false;
 };
 
 }  // namespace services

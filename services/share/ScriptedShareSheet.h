@@ -6,24 +6,13 @@
 
 namespace services {
 
-class ScriptedShareSheet final : public ShareSheet, public ScriptedService {
+class ScriptedShareSheet final : public ShareSheet, public FailableScriptedService {
 public:
     std::string_view serviceName() const override { return "share"; }
     bool Share(const ShareRequest& request) override {
         RecordCall({{"call", "share"}, {"subject", request.subject}, {"text", request.text}, {"title", request.title}});
-        return !failing_;
+        return !failing();
     }
-
-protected:
-    std::vector<std::string_view> actions() const override { return {"fail"}; }
-    bool OnAction(std::string_view action, const nlohmann::json& command, nlohmann::json* value,
-                  std::string* error) override {
-        if (action == "fail") return SetFailing(command, failing_, value, error);
-        return ScriptedService::OnAction(action, command, value, error);
-    }
-
-private:
-    bool failing_ = false;
 };
 
 }  // namespace services
