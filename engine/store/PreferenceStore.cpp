@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <limits>
 #include <system_error>
+#include <type_traits>
 #include <utility>
 
 #include "engine/platform/Files.h"
@@ -63,10 +64,23 @@ std::string ColumnText(sqlite3_stmt* statement, int column) {
     return text ? std::string(text, static_cast<size_t>(sqlite3_column_bytes(statement, column))) : std::string();
 }
 
+// The column's bytes as a blob; zero-length (which SQLite hands out as no pointer) gives "".
+std::string ColumnBytes(sqlite3_stmt* statement, int column) {
+    const auto* bytes = static_cast<const char*>(sqlite3_column_blob(statement, column));
+    return bytes ? std::string(bytes, static_cast<size_t>(sqlite3_column_bytes(statement, column))) : std::string();
+}
+
 // About how many bytes a value takes in the file.
-int64_t ValueBytes(const PreferenceValue& value) {
-    const auto* text = std::get_if<std::string>(&value);
-    return text ? static_cast<int64_t>(text->size()) : 8;
+template <typename Stored>
+int64_t ValueBytes(const Stored& value) {
+    return std::visit(
+        [](const auto& v) -> int64_t {
+            using V = std::decay_t<decltype(v)>;
+            if constexpr (std::is_arithmetic_v<V>) return 8;
+            else if constexpr (std::is_same_v<V, std::string>) return static_cast<int64_t>(v.size());
+            else return v.bytes ? static_cast<int64_t>(v.bytes->size()) : 0;
+        },
+        value);
 }
 
 fs::path WithSuffix(const fs::path& file, const std::string& suffix) {
@@ -250,7 +264,9 @@ PreferenceStore::ConnectResult PreferenceStore::Connect(std::string& message) {
             case SQLITE_INTEGER: values_.emplace(std::move(key), int64_t{sqlite3_column_int64(load.get(), 1)}); break;
             case SQLITE_FLOAT: values_.emplace(std::move(key), sqlite3_column_double(load.get(), 1)); break;
             case SQLITE_TEXT: values_.emplace(std::move(key), ColumnText(load.get(), 1)); break;
-            default: Report(where + "ignoring entry '" + key + "': it holds neither a number nor a text"); break;
+            // Kept as found: whoever reads the key says what it makes of it, and a save leaves it alone.
+            case SQLITE_BLOB: values_.emplace(std::move(key), Kept{ColumnBytes(load.get(), 1)}); break;
+            default: values_.emplace(std::move(key), Kept{}); break;
         }
     }
     if (rc != SQLITE_DONE) return failed("cannot read entries", rc);
@@ -280,16 +296,14 @@ void PreferenceStore::Report(std::string text) const {
     if (onError) onError(std::move(text));
 }
 
-PreferenceValue& PreferenceStore::Change(std::string_view key) {
+PreferenceStore::StoredValue& PreferenceStore::Change(std::string_view key) {
     if (pending_.find(key) == pending_.end()) pending_.emplace(key);
     auto it = values_.find(key);
-    if (it == values_.end()) it = values_.emplace(std::string(key), PreferenceValue{}).first;
+    if (it == values_.end()) it = values_.emplace(std::string(key), StoredValue{}).first;
     return it->second;
 }
 
-void PreferenceStore::Set(std::string_view key, PreferenceValue value) { Change(key) = std::move(value); }
-
-void PreferenceStore::SetInt(std::string_view key, int64_t value) { Set(key, value); }
+void PreferenceStore::SetInt(std::string_view key, int64_t value) { Change(key) = value; }
 void PreferenceStore::SetFloat(std::string_view key, double value) {
     // SQLite keeps NaN as NULL, so it would read back as nothing at all; refuse it up front instead.
     if (std::isnan(value)) {
@@ -297,36 +311,36 @@ void PreferenceStore::SetFloat(std::string_view key, double value) {
                "'; kept the previous value");
         return;
     }
-    Set(key, value);
+    Change(key) = value;
 }
 void PreferenceStore::SetString(std::string_view key, std::string_view value) {
     // A text written again under its key (the save record, every save) reuses the memory of the one it replaces.
-    PreferenceValue& stored = Change(key);
+    StoredValue& stored = Change(key);
     if (auto* text = std::get_if<std::string>(&stored))
         text->assign(value.data(), value.size());
     else
         stored = std::string(value);
 }
 
-const PreferenceValue* PreferenceStore::Find(std::string_view key) const {
+const PreferenceStore::StoredValue* PreferenceStore::Find(std::string_view key) const {
     const auto it = values_.find(key);
     return it == values_.end() ? nullptr : &it->second;
 }
 
 std::optional<int64_t> PreferenceStore::GetInt(std::string_view key) const {
-    const PreferenceValue* value = Find(key);
+    const StoredValue* value = Find(key);
     if (const auto* number = value ? std::get_if<int64_t>(value) : nullptr) return *number;
     return std::nullopt;
 }
 
 std::optional<double> PreferenceStore::GetFloat(std::string_view key) const {
-    const PreferenceValue* value = Find(key);
+    const StoredValue* value = Find(key);
     if (const auto* number = value ? std::get_if<double>(value) : nullptr) return *number;
     return std::nullopt;
 }
 
 std::optional<std::string> PreferenceStore::GetString(std::string_view key) const {
-    const PreferenceValue* value = Find(key);
+    const StoredValue* value = Find(key);
     if (const auto* text = value ? std::get_if<std::string>(value) : nullptr) return *text;
     return std::nullopt;
 }
@@ -343,7 +357,7 @@ std::string PreferenceStore::GetString(std::string_view key, std::string_view fa
 }
 
 std::string PreferenceStore::ReplaceString(std::string_view key, std::string text) {
-    PreferenceValue& stored = Change(key);
+    StoredValue& stored = Change(key);
     std::string previous;
     if (auto* old = std::get_if<std::string>(&stored)) previous = std::move(*old);
     stored = std::move(text);
@@ -352,12 +366,27 @@ std::string PreferenceStore::ReplaceString(std::string_view key, std::string tex
 
 bool PreferenceStore::IsSavedString(std::string_view key, std::string_view text) const {
     if (deleteAllPending_ || pending_.find(key) != pending_.end()) return false;
-    const PreferenceValue* value = Find(key);
+    const StoredValue* value = Find(key);
     const auto* stored = value ? std::get_if<std::string>(value) : nullptr;
     return stored && *stored == text;
 }
 
+std::optional<PreferenceStore::Kind> PreferenceStore::KindOf(std::string_view key) const {
+    const StoredValue* value = Find(key);
+    if (!value) return std::nullopt;
+    if (const auto* kept = std::get_if<Kept>(value)) return kept->bytes ? Kind::Binary : Kind::Null;
+    constexpr Kind kWritten[] = {Kind::Integer, Kind::Float, Kind::Text};
+    return kWritten[value->index()];
+}
+
 bool PreferenceStore::HasKey(std::string_view key) const { return Find(key) != nullptr; }
+
+void PreferenceStore::Copy(std::string_view from, std::string_view to) {
+    const StoredValue* value = Find(from);
+    if (!value || from == to) return;
+    StoredValue copy = *value;  // taken before `to` is made, whatever that does to the map
+    Change(to) = std::move(copy);
+}
 
 void PreferenceStore::DeleteKey(std::string_view key) {
     const auto it = values_.find(key);
@@ -374,7 +403,14 @@ void PreferenceStore::DeleteAll() {
 std::vector<PreferenceStore::Entry> PreferenceStore::Entries() const {
     std::vector<Entry> entries;
     entries.reserve(values_.size());
-    for (const auto& [key, value] : values_) entries.push_back(Entry{key, value});
+    for (const auto& entry : values_) {
+        std::visit(
+            [&](const auto& v) {
+                if constexpr (!std::is_same_v<std::decay_t<decltype(v)>, Kept>)
+                    entries.push_back(Entry{entry.first, v});
+            },
+            entry.second);
+    }
     return entries;
 }
 
@@ -402,7 +438,7 @@ bool PreferenceStore::Save() {
     if (deleteAllPending_ && (rc = run(deleteAll_.get())) != SQLITE_OK) return failed("cannot delete entries", rc);
     for (const std::string& key : pending_) {
         // A changed key holds its new value; a deleted one holds none.
-        const PreferenceValue* change = Find(key);
+        const StoredValue* change = Find(key);
         sqlite3_stmt* statement = change ? upsert_.get() : deleteOne_.get();
         bytes += static_cast<int64_t>(key.size()) + (change ? ValueBytes(*change) : 0);
         sqlite3_bind_text64(statement, 1, key.data(), key.size(), SQLITE_STATIC, SQLITE_UTF8);
@@ -414,8 +450,12 @@ bool PreferenceStore::Save() {
                         sqlite3_bind_int64(statement, 2, value);
                     } else if constexpr (std::is_same_v<V, double>) {
                         sqlite3_bind_double(statement, 2, value);
-                    } else {
+                    } else if constexpr (std::is_same_v<V, std::string>) {
                         sqlite3_bind_text64(statement, 2, value.data(), value.size(), SQLITE_STATIC, SQLITE_UTF8);
+                    } else if (value.bytes) {
+                        sqlite3_bind_blob64(statement, 2, value.bytes->data(), value.bytes->size(), SQLITE_STATIC);
+                    } else {
+                        sqlite3_bind_null(statement, 2);
                     }
                 },
                 *change);

@@ -13,6 +13,7 @@
 #include <sstream>
 
 #include "tests/support/FileText.h"
+#include "tests/support/RawStore.h"
 #include "tests/support/TempFolder.h"
 
 namespace engine {
@@ -23,6 +24,8 @@ using ::testing::HasSubstr;
 using ::testing::IsEmpty;
 using ::testing::SizeIs;
 
+using ::test::RawStoreExec;
+using ::test::RawStoreQuoted;
 using ::test::ReadFile;
 using ::test::WriteFile;
 
@@ -146,17 +149,11 @@ TEST_F(PreferenceStoreTest, ReplacingATextHandsBackTheOldOneAndSavedTextsAreKnow
 // Stores made by earlier versions keep their values in the key's tree (a table without rowids); they open with every
 // entry and are carried over to the current layout, which the stored text itself shows.
 TEST_F(PreferenceStoreTest, AStoreInTheEarlierLayoutOpensWithEveryEntryAndIsCarriedOver) {
-    fs::create_directories(file_.parent_path());
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open(file_.c_str(), &db), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(db,
-                           "PRAGMA journal_mode=WAL;"
-                           "CREATE TABLE preferences(key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID;"
-                           "INSERT INTO preferences VALUES('coins', 250), ('volume', 0.5), "
-                           "('SaveData', '{\"coins\":250}')",
-                           nullptr, nullptr, nullptr),
-              SQLITE_OK);
-    sqlite3_close(db);
+    ASSERT_EQ(RawStoreExec(file_, "PRAGMA journal_mode=WAL;"
+                                  "CREATE TABLE preferences(key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID;"
+                                  "INSERT INTO preferences VALUES('coins', 250), ('volume', 0.5), "
+                                  "('SaveData', '{\"coins\":250}')"),
+              "");
     auto layout = [&] {
         sqlite3* reader = nullptr;
         sqlite3_open(file_.c_str(), &reader);
@@ -201,6 +198,63 @@ TEST_F(PreferenceStoreTest, AStoreInTheEarlierLayoutOpensWithEveryEntryAndIsCarr
     auto store = Open();
     EXPECT_EQ(store->GetInt("coins"), 300);
     EXPECT_EQ(store->GetString("SaveData"), R"({"coins":250})");
+    EXPECT_THAT(errors_, IsEmpty());
+}
+
+// Another program may leave binary data or NULL under a key. No getter hands either out, but the store keeps each as
+// it found it through saves of other keys, knows it for what it is, and copies it aside exactly, as it copies every
+// kind; written over, it is gone like any other value.
+TEST_F(PreferenceStoreTest, ValuesOfOtherKindsAreKeptAsFoundAndCopiedExactly) {
+    ASSERT_EQ(RawStoreExec(file_, "CREATE TABLE preferences(key TEXT PRIMARY KEY NOT NULL, value);"
+                                  "INSERT INTO preferences VALUES('blob', x'7b00ff7d'), ('empty', x''), "
+                                  "('null', NULL), ('int', 7), ('float', 0.5), ('text', 'seven')"),
+              "");
+    struct Case {
+        const char* key;
+        PreferenceStore::Kind kind;
+        const char* quoted;
+    };
+    using Kind = PreferenceStore::Kind;
+    const Case cases[] = {
+        {"blob", Kind::Binary, "X'7B00FF7D'"}, {"empty", Kind::Binary, "X''"}, {"null", Kind::Null, "NULL"},
+        {"int", Kind::Integer, "7"},           {"float", Kind::Float, "0.5"},  {"text", Kind::Text, "'seven'"},
+    };
+    {
+        auto store = Open();
+        EXPECT_EQ(store->Entries(), (std::vector<PreferenceStore::Entry>{
+                                        {"float", 0.5}, {"int", int64_t{7}}, {"text", std::string("seven")}}));
+        for (const char* kept : {"blob", "empty", "null"}) {
+            SCOPED_TRACE(kept);
+            EXPECT_TRUE(store->HasKey(kept));
+            EXPECT_EQ(store->GetString(kept), std::nullopt);
+            EXPECT_EQ(store->GetInt(kept), std::nullopt);
+            EXPECT_EQ(store->GetFloat(kept), std::nullopt);
+        }
+        for (const Case& c : cases) {
+            EXPECT_EQ(store->KindOf(c.key), c.kind) << c.key;
+            store->Copy(c.key, std::string(c.key) + ".copy");
+        }
+        EXPECT_EQ(store->KindOf("missing"), std::nullopt);
+        store->Copy("missing", "missing.copy");
+        EXPECT_FALSE(store->HasKey("missing.copy"));
+        store->SetInt("other", 1);
+        ASSERT_TRUE(store->Save());
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        EXPECT_EQ(RawStoreQuoted(file_, c.key), c.quoted);
+        EXPECT_EQ(RawStoreQuoted(file_, std::string(c.key) + ".copy"), c.quoted);
+    }
+    {
+        auto store = Open();
+        EXPECT_EQ(store->KindOf("blob.copy"), Kind::Binary);
+        store->SetString("blob", "now a text");
+        store->DeleteKey("null");
+        ASSERT_TRUE(store->Save());
+    }
+    EXPECT_EQ(RawStoreQuoted(file_, "blob"), "'now a text'");
+    EXPECT_EQ(RawStoreQuoted(file_, "null"), "");
+    EXPECT_EQ(RawStoreQuoted(file_, "null.copy"), "NULL");
     EXPECT_THAT(errors_, IsEmpty());
 }
 
