@@ -8,6 +8,8 @@
 #include "engine/store/PreferenceStore.h"
 #include "game/GameServices.h"
 #include "game/save/RecordRange.h"
+#include "game/ui/NoticeTexts.h"
+#include "game/ui/NoticeToast.h"
 
 namespace game {
 namespace {
@@ -121,7 +123,11 @@ bool SaveDataManager::Write(std::string text) {
     // The text moves into the store, and the one it replaces keeps its memory for the next save: a large save
     // written into fresh memory each time costs more in page faults than in writing.
     spare_ = store->ReplaceString(kKey, std::move(text));
-    return store->Save();
+    if (store->Save()) return true;
+    // The store has logged why; the player is told too, or the coins and progress on screen would seem safe. The
+    // change stays pending, so the next save moment tries again.
+    NoticeToast::Tell(engine(), notice::kSaveFailed);
+    return false;
 }
 
 bool SaveDataManager::Save() {

@@ -46,7 +46,8 @@ public:
     // Reads the stored record (defaults when there is none, or when it is damaged; see above). Writes nothing.
     void Load();
     // Writes the record under "SaveData" and makes it durable (the store's Save()). False when it could not be
-    // written; the store reports why and keeps the change pending for the next save.
+    // written (a full disk, a read-only folder): the store logs why, the player is told in a short note, and the
+    // change stays pending for the next save.
     bool Save();
     // Save() for the moments game code chooses (a settled round, a grant): skipped when the stored text is already
     // this record's and durable.
