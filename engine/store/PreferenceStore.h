@@ -41,8 +41,9 @@ public:
     using ErrorSink = std::function<void(std::string)>;
 
     // Opens (creating folders and file as needed) the store at `file`. A file that is not a readable store is moved
-    // aside to "<file>.corrupt-<n>" and a fresh one is started; that is reported through `onError`. Any other failure
-    // (no permission, locked, disk error) returns null with one line in *error, leaving the file untouched.
+    // aside to "<file>.corrupt-<n>", with its journal beside it untouched, and a fresh one is started; that is
+    // reported through `onError`. Any other failure (no permission, locked, disk error) returns null with one line in
+    // *error, leaving the file untouched.
     static std::unique_ptr<PreferenceStore> Open(const std::filesystem::path& file, std::string* error,
                                                  ErrorSink onError = StderrSink());
 
@@ -112,15 +113,14 @@ private:
 
     PreferenceStore() = default;
     ConnectResult Connect(std::string& message);
-    void Disconnect();
+    // keepJournal: leaves the journal beside the file as it is, unfolded.
+    void Disconnect(bool keepJournal = false);
     StoredValue& Change(std::string_view key);  // the key's value, made if missing, and the key marked unsaved
     const StoredValue* Find(std::string_view key) const;
     void Report(std::string text) const;
 
     std::filesystem::path file_;
     Db db_;
-    int64_t pageBytes_ = 4096;
-    int checkpointPages_ = 0;  // the journal's size, in pages, at which a save is followed by a checkpoint
     Statement begin_, commit_, rollback_, upsert_, deleteOne_, deleteAll_;
 
     // The current contents, saved or not, and the keys changed or deleted since the last save: the values are only

@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <limits>
@@ -295,6 +296,26 @@ TEST_F(PreferenceStoreTest, ADamagedFileIsMovedAsideReportedAndReplaced) {
         sqlite3_exec(db, "CREATE TABLE preferences(name TEXT, amount REAL)", nullptr, nullptr, nullptr);
         sqlite3_close(db);
     };
+    // A store killed with its last save still in its journal, whose file's pages were then damaged on the disk: the
+    // journal belongs to the damaged file and must go aside with it as it was, not folded into it.
+    auto damagedBesideItsJournal = [](const fs::path& file) {
+        const TempFolder played = ::test::NewTempFolder("kalimor-prefs-played-");
+        const fs::path live = played / "prefs.sqlite";
+        std::string error;
+        {
+            auto store = PreferenceStore::Open(live, &error);
+            for (int i = 0; i < 300; ++i) store->SetString("entry " + std::to_string(i), std::string(200, 'e'));
+            ASSERT_TRUE(store->Save());
+        }  // closed: everything is in the file
+        auto store = PreferenceStore::Open(live, &error);
+        store->SetInt("coins", 3000);
+        ASSERT_TRUE(store->Save());
+        fs::copy_file(live.string() + "-wal", file.string() + "-wal");
+        std::string pages = ReadFile(live).value_or("");
+        ASSERT_GT(pages.size(), 8192u);
+        std::fill(pages.begin() + 4096, pages.end(), 'x');  // every page after the first
+        WriteFile(file, pages);
+    };
     struct Case {
         const char* name;
         std::function<void(const fs::path&)> damage;
@@ -303,6 +324,7 @@ TEST_F(PreferenceStoreTest, ADamagedFileIsMovedAsideReportedAndReplaced) {
         {"garbage", [](const fs::path& f) { WriteFile(f, std::string(3000, 'x')); }},
         {"torn header", [](const fs::path& f) { WriteFile(f, std::string("SQLite format 3\0\x10\x00garbage", 24)); }},
         {"foreign database", foreignDatabase},
+        {"damaged pages beside their journal", damagedBesideItsJournal},
     };
     int n = 0;
     for (const Case& c : cases) {
@@ -312,6 +334,7 @@ TEST_F(PreferenceStoreTest, ADamagedFileIsMovedAsideReportedAndReplaced) {
         fs::remove(file_);
         c.damage(file_);
         const std::string original = ReadFile(file_).value_or("");
+        const std::optional<std::string> journal = ReadFile(file_.string() + "-wal");
         errors_.clear();
         {
             auto store = Open();
@@ -321,6 +344,7 @@ TEST_F(PreferenceStoreTest, ADamagedFileIsMovedAsideReportedAndReplaced) {
             EXPECT_THAT(errors_[0], HasSubstr("damaged"));
             EXPECT_THAT(errors_[0], HasSubstr(aside.string()));
             EXPECT_TRUE(ReadFile(aside) == original) << "the moved file is not the damaged one, unchanged";
+            EXPECT_TRUE(ReadFile(aside.string() + "-wal") == journal) << "its journal did not go with it, unchanged";
             EXPECT_THAT(store->Entries(), IsEmpty());
             store->SetInt("fresh", n);
             ASSERT_TRUE(store->Save());
@@ -328,6 +352,72 @@ TEST_F(PreferenceStoreTest, ADamagedFileIsMovedAsideReportedAndReplaced) {
         auto store = Open();
         EXPECT_EQ(store->GetInt("fresh"), n);
         EXPECT_THAT(errors_, SizeIs(1));  // the new file opens cleanly
+    }
+}
+
+TEST_F(PreferenceStoreTest, TheJournalIsFoldedBackBySizeSoALargeRecordCannotFillASmallDisk) {
+    // A record as large as a long-played game's, saved again and again as rounds add to it: the journal must not
+    // pile up copies of it before folding them back, and the files together stay within a small disk's room.
+    auto store = Open();
+    std::string record(700 * 1024, 'r');
+    const fs::path journal = file_.string() + "-wal";
+    uintmax_t largestJournal = 0, largestTotal = 0;
+    for (int save = 0; save < 16; ++save) {
+        record += R"({"levelIndex":270,"wonLevel":true},)";  // a round played: a new progress entry
+        store->SetString("SaveData", record);
+        ASSERT_TRUE(store->Save());
+        const uintmax_t journalBytes = fs::exists(journal) ? fs::file_size(journal) : 0;
+        largestJournal = std::max(largestJournal, journalBytes);
+        largestTotal = std::max(largestTotal, journalBytes + fs::file_size(file_));
+    }
+    // About one save's worth: folded back after every save of a record this large, each save written once.
+    EXPECT_LE(largestJournal, record.size() * 5 / 4) << "the journal grew to " << largestJournal << " bytes";
+    EXPECT_LT(largestTotal, uintmax_t{3} << 20) << "the files took " << largestTotal << " bytes, past a 3 MiB disk";
+    store.reset();
+    EXPECT_EQ(Open()->GetString("SaveData"), record);
+    EXPECT_THAT(errors_, IsEmpty());
+}
+
+// Two programs that start at once on a new folder both open the new file: neither may fail because the other is
+// creating it at the same moment.
+TEST_F(PreferenceStoreTest, TwoProgramsOpeningANewFileAtOnceBothGetAWorkingStore) {
+    for (int pair = 0; pair < 20; ++pair) {
+        SCOPED_TRACE("pair " + std::to_string(pair));
+        const fs::path file = dir_ / ("pair-" + std::to_string(pair)) / "prefs.sqlite";
+        int go[2];
+        ASSERT_EQ(::pipe(go), 0);
+        pid_t children[2];
+        for (int i = 0; i < 2; ++i) {
+            children[i] = ::fork();
+            ASSERT_GE(children[i], 0);
+            if (children[i] != 0) continue;
+            ::close(go[1]);
+            char start;
+            if (::read(go[0], &start, 1) != 0) ::_exit(4);  // both go when the parent closes the pipe
+            std::string error;
+            auto store = PreferenceStore::Open(file, &error, [&error](std::string line) { error = line; });
+            if (store) {
+                store->SetInt("child " + std::to_string(i), i);
+                if (store->Save()) ::_exit(0);
+            }
+            WriteFile(dir_ / ("pair-" + std::to_string(pair) + "-" + std::to_string(i) + ".error"), error);
+            ::_exit(1);
+        }
+        ::close(go[0]);
+        ::close(go[1]);
+        for (int i = 0; i < 2; ++i) {
+            int status = 0;
+            ::waitpid(children[i], &status, 0);
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+                << "child " << i << ": "
+                << ReadFile(dir_ / ("pair-" + std::to_string(pair) + "-" + std::to_string(i) + ".error"))
+                       .value_or("(ended by a signal)");
+        }
+        std::string error;
+        auto store = PreferenceStore::Open(file, &error);
+        ASSERT_NE(store, nullptr) << error;
+        EXPECT_EQ(store->GetInt("child 0"), 0);
+        EXPECT_EQ(store->GetInt("child 1"), 1);
     }
 }
 
