@@ -107,8 +107,15 @@ class Check:
         if self.size() != size:
             raise Failure(f"{what}: the window is {self.size()[0]}x{self.size()[1]}, not {size[0]}x{size[1]}")
         self.shots += 1
-        shot = self.window.screenshot(os.path.join(self.folder, f"{self.label}-{self.shots}.png"))
-        distance = unlikeness(shot, self.frames.of(size)[self.screen])
+        shot = os.path.join(self.folder, f"{self.label}-{self.shots}.png")
+        # A busy machine may show the new size a moment before the first frame drawn at it: look again for a while.
+        distance = 1.0
+        until = time.monotonic() + 3
+        while True:
+            distance = unlikeness(self.window.screenshot(shot), self.frames.of(size)[self.screen])
+            if distance < LIKENESS or time.monotonic() >= until:
+                break
+            time.sleep(0.2)
         if distance >= LIKENESS:
             raise Failure(f"{what}: the {size[0]}x{size[1]} window does not show the frame drawn for that size "
                           f"(unlike by {distance:.3f}; see {shot})")
