@@ -77,7 +77,9 @@ public:
     static constexpr const char* kSystemFontDir = "/usr/share/fonts/truetype/noto";
 
     // Null with one line in *error (and why in *failure) when the session cannot start: the store cannot be opened,
-    // a registration is wrong, the shipped settings cannot be read.
+    // a registration is wrong, the shipped settings cannot be read. What the start-up logged (a store moved aside,
+    // a settings note, a damaged sound) stays captured in the engine's log until it is read (Log::TakeCaptured) or
+    // the capture is stopped.
     static std::unique_ptr<Runtime> Create(RuntimeSettings settings, std::string* error,
                                            StartFailure* failure = nullptr);
     ~Runtime();
