@@ -152,12 +152,17 @@ std::optional<json> ParseDocument(std::string_view text, std::string_view label,
     return document;
 }
 
-// nullopt and *error when the file cannot be read; an absent optional file reads as "".
+// nullopt and *error when the file cannot be read or holds nothing (an emptied file is a mistake to tell, never "no
+// settings"); an absent optional file reads as "".
 std::optional<std::string> ReadFile(const std::filesystem::path& file, bool optional, std::string* error) {
     std::error_code code;
     if (optional && !std::filesystem::exists(file, code) && !code) return std::string();
     std::string why;
     std::optional<std::string> text = engine::ReadBoundedFile(file, ServiceSettings::kMaxBytes, &why);
+    if (text && text->empty()) {
+        text.reset();
+        why = "is empty";
+    }
     if (!text && error) *error = file.string() + ": " + why;
     return text;
 }

@@ -144,6 +144,26 @@ TEST_F(ServiceSettingsFiles, AnUnreadableFileIsRefused) {
     EXPECT_THAT(error, HasSubstr("huge.json: is 1048577 bytes, larger than 1048576 bytes"));
 }
 
+TEST_F(ServiceSettingsFiles, AnEmptiedOrDamagedOverrideIsRefusedWithOneLineNamingIt) {
+    using namespace std::string_view_literals;
+    const std::filesystem::path shipped = ::test::ShippedAssets() / "config" / "settings.json";
+    const std::pair<std::string_view, std::string_view> cases[] = {
+        // An emptied file is not "no settings": the player meant something by it.
+        {""sv, ": is empty"},
+        // Whatever came after a NUL would otherwise pass unread.
+        {"{\"analytics\":{}}\0{\"analytics\":{\"file\":\"../x\"}}"sv, ": invalid JSON at byte 17: a NUL byte"},
+        // Which of the two a reader keeps is anybody's guess.
+        {R"({"analytics": {"gameKey": "a", "gameKey": "b"}})"sv,
+         ": invalid JSON: the key \"gameKey\" comes twice in one object"},
+    };
+    for (const auto& [text, message] : cases) {
+        std::ofstream(dir_ / "settings.json", std::ios::binary | std::ios::trunc) << text;
+        std::string error;
+        EXPECT_FALSE(ServiceSettings::Load(shipped, dir_ / "settings.json", &error)) << message;
+        EXPECT_EQ(error, (dir_ / "settings.json").string() + std::string(message));
+    }
+}
+
 TEST(ServiceSettings, ReadsTheRemoteRootsAndTheWaitBound) {
     std::string error;
     const auto settings = ServiceSettings::Parse(kNetwork, "shipped.json", R"({"remote": {"waitSeconds": 2.5}})",
