@@ -32,6 +32,20 @@ TEST(ServiceSettings, ReadsTheAccountValuesAndKeepsTheRestForLaterServices) {
     EXPECT_EQ(settings->document["ads"]["banner"], "unit-1");
 }
 
+TEST(ServiceSettings, TheAnalyticsFileIsBoundedByDefaultOrAsTheSettingsSay) {
+    std::string error;
+    const auto fallback = Parse(kGood, "", &error);
+    ASSERT_TRUE(fallback) << error;
+    EXPECT_EQ(fallback->analytics.maxFileBytes, 4u << 20);
+    const auto small = Parse(kGood, R"({"analytics": {"maxFileBytes": 65536}})", &error);
+    ASSERT_TRUE(small) << error;
+    EXPECT_EQ(small->analytics.maxFileBytes, 65536u);
+    for (const std::string_view wrong : {R"({"analytics": {"maxFileBytes": 10}})", R"({"analytics": {"maxFileBytes": "4 MB"}})"}) {
+        EXPECT_FALSE(Parse(kGood, wrong, &error)) << wrong;
+        EXPECT_THAT(error, HasSubstr("analytics: \"maxFileBytes\" must be a whole number from 4096 to 1073741824"));
+    }
+}
+
 TEST(ServiceSettings, TheDataFolderFileReplacesKeysOneByOne) {
     std::string error;
     const auto settings = Parse(kGood, R"({"analytics": {"gameKey": "mine"}})", &error);
