@@ -4,12 +4,15 @@ namespace app {
 
 inline constexpr int kDone = 0;          // played to its end, or quit
 inline constexpr int kFault = 1;         // a fault of the program
-inline constexpr int kBadArguments = 2;  // unusable arguments, or nothing to show the window on
+// Unusable arguments, or a place the game cannot run in: nothing to show the window on, no folder for the saved game,
+// or one that cannot be written or that another game holds.
+inline constexpr int kBadArguments = 2;
 
-// When the runtime cannot start: a data folder the player named that cannot hold the data is an unusable argument;
-// anything else (a temporary or default folder included) is a fault.
-inline int StartFailureStatus(bool dataFolderFailed, bool dataFolderGiven) {
-    return dataFolderFailed && dataFolderGiven ? kBadArguments : kFault;
+// When the runtime cannot start: the player's data folder (named with --data-dir, or their default one) that cannot
+// hold the data or that another game holds is theirs to mend; anything else (the driver's temporary folder included)
+// is a fault.
+inline int StartFailureStatus(bool dataFolderFailed, bool playersFolder) {
+    return dataFolderFailed && playersFolder ? kBadArguments : kFault;
 }
 
 }  // namespace app

@@ -81,7 +81,7 @@ int RunHeadless(const Options& options, std::ostream& out, std::ostream& err, co
     std::unique_ptr<Runtime> runtime = Runtime::Create(std::move(settings), &error, &failure);
     if (!runtime) {
         err << "kalimor: " << error << "\n";
-        return StartFailureStatus(failure == StartFailure::DataFolder, options.dataDir.has_value());
+        return StartFailureStatus(failure != StartFailure::Fault, options.dataDir.has_value());
     }
     // --render: frames are also drawn to pixels, by the software renderer, without a window or a display.
     std::optional<engine::sdl::OffscreenCanvas> canvas;

@@ -200,8 +200,9 @@ std::string HelpText() {
            "  --script FILE|-     the session's commands, from FILE or standard input (default: -)\n"
            "  --seed N            seed of the shared random generator, so a session replays exactly (default headless:\n"
            "                      1; the window: a fresh one each run)\n"
-           "  --data-dir DIR      folder of the saved game and settings (default: the player's data folder,\n"
-           "                      ~/.local/share/kalimor; headless: a fresh temporary folder, removed at exit)\n"
+           "  --data-dir DIR      folder of the saved game and settings, held by one game at a time (default: the\n"
+           "                      player's data folder, $XDG_DATA_HOME/kalimor or ~/.local/share/kalimor;\n"
+           "                      headless: a fresh temporary folder, removed at exit)\n"
            "  --assets DIR        the game's assets folder (default: the installed or source assets)\n"
            "  --scene-dir DIR     for tests and content work: a scene file in DIR replaces the assets' one of the\n"
            "                      same name, and DIR's other scene files follow the game's scenes in the build list\n"
@@ -213,7 +214,8 @@ std::string HelpText() {
            "  --version           show the version and exit\n"
            "\n"
            "Exit status: 0 when the game or the script ran to its end or quit, 1 for a fault, 2 for unusable\n"
-           "arguments or no display to open the window on.\n";
+           "arguments, no display to open the window on, or a data folder that cannot be used or that another\n"
+           "game holds.\n";
 }
 
 }  // namespace app

@@ -13,13 +13,13 @@
 #include "app/runtime/DataFolder.h"
 #include "app/runtime/Runtime.h"
 #include "engine/backend/SteadyTimeSource.h"
-#include "engine/backend/sdl/DataFolder.h"
 #include "engine/backend/sdl/FramePacer.h"
 #include "engine/backend/sdl/MixerOutput.h"
 #include "engine/backend/sdl/SdlClipboard.h"
 #include "engine/backend/sdl/SdlInput.h"
 #include "engine/backend/sdl/SdlRenderer.h"
 #include "engine/backend/sdl/SdlWindow.h"
+#include "engine/backend/sdl/StartNotice.h"
 
 namespace app {
 
@@ -43,6 +43,18 @@ constexpr auto kSizeHolds = std::chrono::milliseconds(300);
 
 std::string SizeText(engine::Vec2 size) {
     return std::to_string(static_cast<int>(size.x)) + "x" + std::to_string(static_cast<int>(size.y));
+}
+
+// The window's title, and the notice's.
+constexpr const char* kTitle = "كلمور Kalimor";
+
+// The player's data folder cannot be used: said on standard error, and in a message box for a player who started the
+// game from a menu and sees no terminal.
+int RefuseToStart(std::ostream& err, const std::string& line) {
+    err << "kalimor: " << line << "\n";
+    err.flush();
+    engine::sdl::ShowStartNotice(kTitle, line);
+    return kBadArguments;
 }
 
 // The window's loop, once everything is made.
@@ -160,18 +172,17 @@ int RunWindow(const Options& options, std::ostream& err, const MainHooks& hooks)
         return kBadArguments;
     }
     fs::path dataDir;
-    if (options.dataDir && !PrepareDataFolder(*options.dataDir, &error)) {
-        err << "kalimor: " << error << "\n";
-        return kBadArguments;
-    }
     if (options.dataDir) {
         dataDir = *options.dataDir;
-    } else if (std::optional<fs::path> folder = engine::sdl::PlayerDataFolder(&error)) {
+    } else if (std::optional<fs::path> folder = PlayerDataFolder(ProcessEnvironment(), &error)) {
         dataDir = std::move(*folder);
     } else {
-        err << "kalimor: " << error << "\n";
-        return kFault;
+        return RefuseToStart(err, error);
     }
+    if (!PrepareDataFolder(dataDir, &error)) return RefuseToStart(err, error);
+    // Held before the window opens, so a second start shows no window of its own, only why it cannot start.
+    DataFolderHold hold = HoldDataFolder(dataDir);
+    if (hold.refusal != DataFolderHold::Refusal::None) return RefuseToStart(err, hold.line);
 
     // What the backend meets goes to the game's log once it exists, to standard error before.
     Runtime* live = nullptr;
@@ -186,7 +197,7 @@ int RunWindow(const Options& options, std::ostream& err, const MainHooks& hooks)
     look.fullscreen = options.fullscreen;
     look.width = options.width;
     look.height = options.height;
-    look.title = "كلمور Kalimor";
+    look.title = kTitle;
     look.icon = *assets / "icons" / "kalimor-256.png";
     std::unique_ptr<engine::sdl::SdlWindow> window = engine::sdl::SdlWindow::Open(look, report, &error);
     if (!window) {
@@ -202,6 +213,7 @@ int RunWindow(const Options& options, std::ostream& err, const MainHooks& hooks)
     settings.seed = options.seedGiven ? options.seed : std::random_device{}();
     settings.services = RuntimeSettings::Services::Desktop;
     settings.dataDir = dataDir;
+    settings.dataFolderHold = std::move(hold.lock);
     settings.assetsDir = *assets;
     settings.sceneDirs = options.sceneDirs;
     settings.backend = engine::Backend{nullptr, &input, &time, audio};
@@ -210,7 +222,7 @@ int RunWindow(const Options& options, std::ostream& err, const MainHooks& hooks)
     std::unique_ptr<Runtime> runtime = Runtime::Create(std::move(settings), &error, &failure);
     if (!runtime) {
         err << "kalimor: " << error << "\n";
-        return StartFailureStatus(failure == StartFailure::DataFolder, options.dataDir.has_value());
+        return StartFailureStatus(failure != StartFailure::Fault, /*playersFolder=*/true);
     }
     live = runtime.get();
     // Nobody reads the log here but its standard error sink: the start-up's lines are there already.

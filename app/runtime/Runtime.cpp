@@ -6,6 +6,7 @@
 #include <type_traits>
 #include <variant>
 
+#include "app/runtime/DataFolder.h"
 #include "engine/anim/AnimTypes.h"
 #include "engine/anim/RegistryEventCalls.h"
 #include "engine/audio/AudioTypes.h"
@@ -108,6 +109,21 @@ std::unique_ptr<Runtime> Runtime::Create(RuntimeSettings settings, std::string* 
     }
     std::unique_ptr<Runtime> runtime(new Runtime(std::move(settings)));
     Runtime& r = *runtime;
+    // The folder first, before anything is read from it or written to it.
+    std::string folderError;
+    if (!PrepareDataFolder(r.settings_.dataDir, &folderError)) return fail(StartFailure::DataFolder, folderError);
+    std::string holdNote;
+    r.dataFolderHold_ = std::move(r.settings_.dataFolderHold);
+    if (!r.dataFolderHold_) {
+        DataFolderHold hold = HoldDataFolder(r.settings_.dataDir);
+        switch (hold.refusal) {
+            case DataFolderHold::Refusal::Held: return fail(StartFailure::FolderHeld, hold.line);
+            case DataFolderHold::Refusal::Unwritable: return fail(StartFailure::DataFolder, hold.line);
+            case DataFolderHold::Refusal::None: break;
+        }
+        r.dataFolderHold_ = std::move(hold.lock);
+        holdNote = std::move(hold.line);
+    }
     r.backend_ = r.settings_.backend;
     if (!r.backend_.time) {
         r.ownBackend_ = std::make_unique<engine::HeadlessBackend>();
@@ -121,6 +137,7 @@ std::unique_ptr<Runtime> Runtime::Create(RuntimeSettings settings, std::string* 
     engine::Engine& engine = *r.engine_;
     engine.log().AddSink(engine::Log::StderrSink());
     engine.log().StartCapture();
+    if (!holdNote.empty()) engine.log().Error(holdNote);
     r.RegisterTypes();
     r.registry_.InstallOperationCaller(engine);
     // The object pool copies its templates through the registry.

@@ -21,6 +21,7 @@
 #include "engine/backend/Host.h"
 #include "engine/backend/headless/HeadlessBackend.h"
 #include "engine/core/Engine.h"
+#include "engine/platform/FolderLock.h"
 #include "engine/reflect/Registry.h"
 #include "engine/resources/AssetStore.h"
 #include "engine/scene/SceneList.h"
@@ -41,6 +42,9 @@ struct RuntimeSettings {
     uint64_t seed = 1;
     Services services = Services::Desktop;
     std::filesystem::path dataDir;    // the preference store lives here
+    // The data folder's hold, when the front end took it before it opened anything; else the runtime takes it. The
+    // runtime keeps it for its life, so no other game starts on the folder meanwhile.
+    std::shared_ptr<const engine::FolderLock> dataFolderHold;
     std::filesystem::path assetsDir;  // the game's assets (scenes/, levels.json, pictures/, sounds/, ...)
     // Where fonts are looked for, first folder first; empty: the assets' fonts/ and the system's Noto fonts.
     std::vector<std::filesystem::path> fontDirs;
@@ -55,9 +59,9 @@ struct RuntimeSettings {
     std::function<void(Runtime&)> extend;
 };
 
-// Why a runtime could not start: the data folder given cannot hold the game's data (the caller's argument is
-// unusable), or anything else (a fault of the program or of its assets).
-enum class StartFailure { DataFolder, Fault };
+// Why a runtime could not start: the data folder cannot hold the game's data, another game holds it, or anything else
+// (a fault of the program or of its assets).
+enum class StartFailure { DataFolder, FolderHeld, Fault };
 
 // What the first scene starts with.
 struct BootRequest {
@@ -76,10 +80,10 @@ public:
     // Where fonts-noto-core puts the Noto fonts.
     static constexpr const char* kSystemFontDir = "/usr/share/fonts/truetype/noto";
 
-    // Null with one line in *error (and why in *failure) when the session cannot start: the store cannot be opened,
-    // a registration is wrong, the shipped settings cannot be read. What the start-up logged (a store moved aside,
-    // a settings note, a damaged sound) stays captured in the engine's log until it is read (Log::TakeCaptured) or
-    // the capture is stopped.
+    // Null with one line in *error (and why in *failure) when the session cannot start: the data folder cannot be made
+    // or written, another game holds it, the store cannot be opened, a registration is wrong, the shipped settings
+    // cannot be read. What the start-up logged (a store moved aside, a settings note, a damaged sound) stays captured
+    // in the engine's log until it is read (Log::TakeCaptured) or the capture is stopped.
     static std::unique_ptr<Runtime> Create(RuntimeSettings settings, std::string* error,
                                            StartFailure* failure = nullptr);
     ~Runtime();
@@ -139,6 +143,7 @@ private:
     std::shared_ptr<const engine::EventCallResolver> animationCalls_;
     std::unique_ptr<engine::AnimatorControllerLibrary> animators_;
     std::unique_ptr<engine::AssetStore> resources_;
+    std::shared_ptr<const engine::FolderLock> dataFolderHold_;  // let go of only once the store is closed
     std::unique_ptr<engine::PreferenceStore> store_;
     std::optional<services::ServiceSettings> serviceSettings_;
     std::unique_ptr<services::PlatformServices> services_;

@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <system_error>
 #include <vector>
 
 namespace engine {
@@ -34,6 +35,25 @@ bool Sync(const fs::path& path, std::string* error) {
 bool SyncFileAndFolder(const fs::path& path, std::string* error) {
     const fs::path folder = path.has_parent_path() ? path.parent_path() : fs::path(".");
     return Sync(path, error) && Sync(folder, error);
+}
+
+bool MakeFolders(const fs::path& folder, std::string* error, std::string* unflushed) {
+    unflushed->clear();
+    std::error_code ec;
+    std::vector<fs::path> made;
+    for (fs::path p = folder; !p.empty() && !fs::exists(p, ec); p = p.parent_path()) {
+        made.push_back(p);
+        if (p == p.parent_path()) break;
+    }
+    fs::create_directories(folder, ec);
+    if (ec) return Fail(error, "cannot make the folder " + folder.string() + ": " + ec.message());
+    if (!fs::is_directory(folder, ec)) return Fail(error, folder.string() + " is not a folder");
+    // The outermost first: each one is flushed into a parent that is already there for good.
+    for (auto it = made.rbegin(); it != made.rend(); ++it) {
+        std::string why;
+        if (!SyncFileAndFolder(*it, &why) && unflushed->empty()) *unflushed = why;
+    }
+    return true;
 }
 
 bool AppendToFile(const fs::path& file, std::string_view bytes, std::string* error) {

@@ -14,6 +14,11 @@ namespace engine {
 // or renamed into place survives a power loss. False when either cannot be flushed.
 bool SyncFileAndFolder(const std::filesystem::path& path, std::string* error);
 
+// Makes `folder` with every missing folder above it, and flushes each new one into the folder holding it, so the chain
+// survives a power loss. False with one line in *error when a folder cannot be made (or `folder` is not one). Folders
+// that were made but could not be flushed still work: that is one line in *unflushed, empty when all went well.
+bool MakeFolders(const std::filesystem::path& folder, std::string* error, std::string* unflushed);
+
 // Appends `bytes` at the end of `file` (made if missing, readable by all) in one write where the system allows it,
 // so that lines appended by several writers at once never interleave. False when the file cannot be opened or written.
 bool AppendToFile(const std::filesystem::path& file, std::string_view bytes, std::string* error);

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <limits>
 #include <system_error>
+#include <type_traits>
 #include <utility>
 
 #include "engine/platform/Files.h"
@@ -19,6 +20,8 @@ namespace fs = std::filesystem;
 // How long a save waits for another program that holds the file before giving up; the game's main thread waits
 // with it, so keep it short.
 constexpr int kBusyTimeoutMs = 1000;
+// How often a step that does not wait by itself is tried again meanwhile.
+constexpr int kBusyRetryMs = 10;
 
 // Large enough to hold both the stored and the new copy of the largest text the game keeps (the save record of the
 // largest catalogue, some 5.5 MB): a save that does not find its pages in the cache reads the whole old text back
@@ -28,7 +31,8 @@ constexpr const char* kCacheSize = "PRAGMA cache_size=-16384";  // in KiB
 
 // A rowid table, with the keys in an index of their own: in a table without rowids the values would sit in the key's
 // tree, and every key comparison on the way to a large value would read the whole value.
-constexpr const char* kSchema = "CREATE TABLE preferences(key TEXT PRIMARY KEY NOT NULL, value)";
+// IF NOT EXISTS: two programs that open a new file at once both find it empty, and both create the table.
+constexpr const char* kSchema = "CREATE TABLE IF NOT EXISTS preferences(key TEXT PRIMARY KEY NOT NULL, value)";
 // Stores made before kept their values in the key's tree; they are carried over once, in one transaction.
 constexpr const char* kKeyTreeLayout =
     "SELECT wr FROM pragma_table_list WHERE schema = 'main' AND name = 'preferences'";
@@ -40,12 +44,12 @@ constexpr const char* kLeaveKeyTree =
     "ALTER TABLE preferences_moved RENAME TO preferences;"
     "COMMIT";
 
-// A checkpoint copies the journal's pages into the file. SQLite runs one once the journal holds 1000 pages, which
-// one save of a large text passes by itself, so every such save would be written twice over, while small saves share
-// a checkpoint among many, and the pages they rewrite again and again are copied once. Letting the journal hold
-// this many saves of the largest batch keeps the cost of a save in proportion to its size.
-constexpr int kDefaultCheckpointPages = 1000;
-constexpr int64_t kSavesPerCheckpoint = 8;
+// A checkpoint copies the journal's pages into the file and lets the journal start again from its beginning. SQLite
+// runs one once the journal holds 1000 pages (4 MB), which lets a large text fill a small disk with copies of itself
+// before any is folded back, so the journal is bounded in bytes instead: small saves still share a checkpoint among
+// many, and a save larger than the bound is folded back at once. Past a checkpoint the journal's file is cut back to
+// the same size, so one large save does not keep its room taken for good.
+constexpr int64_t kJournalBytes = 512 * 1024;
 
 bool IsDamage(int rc) {
     const int primary = rc & 0xff;
@@ -63,10 +67,10 @@ std::string ColumnText(sqlite3_stmt* statement, int column) {
     return text ? std::string(text, static_cast<size_t>(sqlite3_column_bytes(statement, column))) : std::string();
 }
 
-// About how many bytes a value takes in the file.
-int64_t ValueBytes(const PreferenceValue& value) {
-    const auto* text = std::get_if<std::string>(&value);
-    return text ? static_cast<int64_t>(text->size()) : 8;
+// The column's bytes as a blob; zero-length (which SQLite hands out as no pointer) gives "".
+std::string ColumnBytes(sqlite3_stmt* statement, int column) {
+    const auto* bytes = static_cast<const char*>(sqlite3_column_blob(statement, column));
+    return bytes ? std::string(bytes, static_cast<size_t>(sqlite3_column_bytes(statement, column))) : std::string();
 }
 
 fs::path WithSuffix(const fs::path& file, const std::string& suffix) {
@@ -93,37 +97,32 @@ std::unique_ptr<PreferenceStore> PreferenceStore::Open(const fs::path& file, std
     };
     if (file.empty()) return fail("preference store: no file name given");
 
-    // Create missing folders, then flush each new folder's parent so the chain survives power loss.
-    const fs::path folder = file.parent_path();
-    std::vector<fs::path> created;
-    std::error_code ec;
-    for (fs::path p = folder; !p.empty() && !fs::exists(p, ec); p = p.parent_path()) {
-        created.push_back(p);
-        if (p == p.parent_path()) break;
-    }
-    if (!folder.empty()) {
-        fs::create_directories(folder, ec);
-        if (ec) return fail("preference store " + file.string() + ": cannot create folder " + folder.string() + ": " +
-                            ec.message());
-    }
     std::unique_ptr<PreferenceStore> store(new PreferenceStore());
     store->file_ = file;
     store->onError = onError ? std::move(onError) : StderrSink();
     // A new folder, a file moved aside or a new file only survives a power loss once the folder holding it is
     // flushed too. When that fails the store still works; it says so once.
+    auto sayUnflushed = [&](const std::string& why) {
+        store->Report("preference store " + file.string() + ": " + why + "; it may not survive a power loss");
+    };
     auto syncWithFolder = [&](const fs::path& path) {
         std::string why;
-        if (!SyncFileAndFolder(path, &why))
-            store->Report("preference store " + file.string() + ": " + why + "; it may not survive a power loss");
+        if (!SyncFileAndFolder(path, &why)) sayUnflushed(why);
     };
-    for (const fs::path& p : created) syncWithFolder(p);
+    if (const fs::path folder = file.parent_path(); !folder.empty()) {
+        std::string why, unflushed;
+        if (!MakeFolders(folder, &why, &unflushed)) return fail("preference store " + file.string() + ": " + why);
+        if (!unflushed.empty()) sayUnflushed(unflushed);
+    }
+    std::error_code ec;
     const bool isNew = !fs::exists(file, ec);
 
     std::string message;
     ConnectResult result = store->Connect(message);
     if (result == ConnectResult::Damaged) {
-        store->Disconnect();
-        // Keep the damaged file (and its journal, which belongs to it) for inspection under the first free name.
+        // Keep the damaged file and its journal, which belongs to it, for inspection under the first free name, exactly
+        // as they were: closed as usual, the connection would first fold the journal into the file and delete it.
+        store->Disconnect(/*keepJournal=*/true);
         fs::path aside;
         for (int n = 1;; ++n) {
             aside = WithSuffix(file, ".corrupt-" + std::to_string(n));
@@ -133,7 +132,7 @@ std::unique_ptr<PreferenceStore> PreferenceStore::Open(const fs::path& file, std
         if (ec) {
             return fail(message + "; cannot move the damaged file to " + aside.string() + ": " + ec.message());
         }
-        for (const char* sidecar : {"-wal", "-shm"}) {
+        for (const char* sidecar : {"-wal", "-shm", "-journal"}) {
             std::error_code sidecarError;
             if (fs::exists(WithSuffix(file, sidecar), sidecarError)) {
                 fs::rename(WithSuffix(file, sidecar), WithSuffix(aside, sidecar), sidecarError);
@@ -201,10 +200,16 @@ PreferenceStore::ConnectResult PreferenceStore::Connect(std::string& message) {
     }
 
     // WAL keeps readers and the writer apart and makes a commit one appended, synced record.
+    // Switching a new file to it needs the file to itself for a moment, and another program opening the file at the
+    // same time makes the switch answer "busy" at once, without waiting: it is tried again as long as a save waits.
     Statement pragma;
-    if ((rc = prepare("PRAGMA journal_mode=WAL", pragma)) != SQLITE_OK) return failed("cannot set journal mode", rc);
-    rc = sqlite3_step(pragma.get());
-    if (rc != SQLITE_ROW) return failed("cannot set journal mode", rc);
+    for (int waited = 0;; waited += kBusyRetryMs) {
+        if ((rc = prepare("PRAGMA journal_mode=WAL", pragma)) != SQLITE_OK) return failed("cannot set journal mode", rc);
+        if ((rc = sqlite3_step(pragma.get())) == SQLITE_ROW) break;
+        pragma.reset();
+        if ((rc & 0xff) != SQLITE_BUSY || waited >= kBusyTimeoutMs) return failed("cannot set journal mode", rc);
+        sqlite3_sleep(kBusyRetryMs);
+    }
     const std::string mode = ColumnText(pragma.get(), 0);
     pragma.reset();
     if (mode != "wal") {
@@ -213,6 +218,11 @@ PreferenceStore::ConnectResult PreferenceStore::Connect(std::string& message) {
     }
     if ((rc = sqlite3_exec(db_.get(), "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr)) != SQLITE_OK) {
         return failed("cannot set synchronous mode", rc);
+    }
+    // Where SQLite is built to zero every page it frees (Debian's is), a replaced text is written twice over, the
+    // old copy as zeros; FAST clears only what costs no extra writes.
+    if ((rc = sqlite3_exec(db_.get(), "PRAGMA secure_delete=FAST", nullptr, nullptr, nullptr)) != SQLITE_OK) {
+        return failed("cannot set secure delete", rc);
     }
     if ((rc = sqlite3_exec(db_.get(), kCacheSize, nullptr, nullptr, nullptr)) != SQLITE_OK) {
         return failed("cannot set cache size", rc);
@@ -240,8 +250,13 @@ PreferenceStore::ConnectResult PreferenceStore::Connect(std::string& message) {
         (rc = sqlite3_step(pageSize.get())) != SQLITE_ROW) {
         return failed("cannot read page size", rc);
     }
-    pageBytes_ = std::max<int64_t>(512, sqlite3_column_int64(pageSize.get(), 0));
-    checkpointPages_ = kDefaultCheckpointPages;
+    const int64_t pageBytes = std::max<int64_t>(512, sqlite3_column_int64(pageSize.get(), 0));
+    pageSize.reset();
+    sqlite3_wal_autocheckpoint(db_.get(), static_cast<int>(std::max<int64_t>(1, kJournalBytes / pageBytes)));
+    const std::string sizeLimit = "PRAGMA journal_size_limit=" + std::to_string(kJournalBytes);
+    if ((rc = sqlite3_exec(db_.get(), sizeLimit.c_str(), nullptr, nullptr, nullptr)) != SQLITE_OK) {
+        return failed("cannot bound the journal", rc);
+    }
 
     values_.clear();
     while ((rc = sqlite3_step(load.get())) == SQLITE_ROW) {
@@ -250,7 +265,9 @@ PreferenceStore::ConnectResult PreferenceStore::Connect(std::string& message) {
             case SQLITE_INTEGER: values_.emplace(std::move(key), int64_t{sqlite3_column_int64(load.get(), 1)}); break;
             case SQLITE_FLOAT: values_.emplace(std::move(key), sqlite3_column_double(load.get(), 1)); break;
             case SQLITE_TEXT: values_.emplace(std::move(key), ColumnText(load.get(), 1)); break;
-            default: Report(where + "ignoring entry '" + key + "': it holds neither a number nor a text"); break;
+            // Kept as found: whoever reads the key says what it makes of it, and a save leaves it alone.
+            case SQLITE_BLOB: values_.emplace(std::move(key), Kept{ColumnBytes(load.get(), 1)}); break;
+            default: values_.emplace(std::move(key), Kept{}); break;
         }
     }
     if (rc != SQLITE_DONE) return failed("cannot read entries", rc);
@@ -271,7 +288,8 @@ PreferenceStore::ConnectResult PreferenceStore::Connect(std::string& message) {
     return ConnectResult::Ok;
 }
 
-void PreferenceStore::Disconnect() {
+void PreferenceStore::Disconnect(bool keepJournal) {
+    if (db_ && keepJournal) sqlite3_db_config(db_.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
     for (Statement* statement : {&begin_, &commit_, &rollback_, &upsert_, &deleteOne_, &deleteAll_}) statement->reset();
     db_.reset();
 }
@@ -280,16 +298,14 @@ void PreferenceStore::Report(std::string text) const {
     if (onError) onError(std::move(text));
 }
 
-PreferenceValue& PreferenceStore::Change(std::string_view key) {
+PreferenceStore::StoredValue& PreferenceStore::Change(std::string_view key) {
     if (pending_.find(key) == pending_.end()) pending_.emplace(key);
     auto it = values_.find(key);
-    if (it == values_.end()) it = values_.emplace(std::string(key), PreferenceValue{}).first;
+    if (it == values_.end()) it = values_.emplace(std::string(key), StoredValue{}).first;
     return it->second;
 }
 
-void PreferenceStore::Set(std::string_view key, PreferenceValue value) { Change(key) = std::move(value); }
-
-void PreferenceStore::SetInt(std::string_view key, int64_t value) { Set(key, value); }
+void PreferenceStore::SetInt(std::string_view key, int64_t value) { Change(key) = value; }
 void PreferenceStore::SetFloat(std::string_view key, double value) {
     // SQLite keeps NaN as NULL, so it would read back as nothing at all; refuse it up front instead.
     if (std::isnan(value)) {
@@ -297,36 +313,36 @@ void PreferenceStore::SetFloat(std::string_view key, double value) {
                "'; kept the previous value");
         return;
     }
-    Set(key, value);
+    Change(key) = value;
 }
 void PreferenceStore::SetString(std::string_view key, std::string_view value) {
     // A text written again under its key (the save record, every save) reuses the memory of the one it replaces.
-    PreferenceValue& stored = Change(key);
+    StoredValue& stored = Change(key);
     if (auto* text = std::get_if<std::string>(&stored))
         text->assign(value.data(), value.size());
     else
         stored = std::string(value);
 }
 
-const PreferenceValue* PreferenceStore::Find(std::string_view key) const {
+const PreferenceStore::StoredValue* PreferenceStore::Find(std::string_view key) const {
     const auto it = values_.find(key);
     return it == values_.end() ? nullptr : &it->second;
 }
 
 std::optional<int64_t> PreferenceStore::GetInt(std::string_view key) const {
-    const PreferenceValue* value = Find(key);
+    const StoredValue* value = Find(key);
     if (const auto* number = value ? std::get_if<int64_t>(value) : nullptr) return *number;
     return std::nullopt;
 }
 
 std::optional<double> PreferenceStore::GetFloat(std::string_view key) const {
-    const PreferenceValue* value = Find(key);
+    const StoredValue* value = Find(key);
     if (const auto* number = value ? std::get_if<double>(value) : nullptr) return *number;
     return std::nullopt;
 }
 
 std::optional<std::string> PreferenceStore::GetString(std::string_view key) const {
-    const PreferenceValue* value = Find(key);
+    const StoredValue* value = Find(key);
     if (const auto* text = value ? std::get_if<std::string>(value) : nullptr) return *text;
     return std::nullopt;
 }
@@ -343,7 +359,7 @@ std::string PreferenceStore::GetString(std::string_view key, std::string_view fa
 }
 
 std::string PreferenceStore::ReplaceString(std::string_view key, std::string text) {
-    PreferenceValue& stored = Change(key);
+    StoredValue& stored = Change(key);
     std::string previous;
     if (auto* old = std::get_if<std::string>(&stored)) previous = std::move(*old);
     stored = std::move(text);
@@ -352,12 +368,27 @@ std::string PreferenceStore::ReplaceString(std::string_view key, std::string tex
 
 bool PreferenceStore::IsSavedString(std::string_view key, std::string_view text) const {
     if (deleteAllPending_ || pending_.find(key) != pending_.end()) return false;
-    const PreferenceValue* value = Find(key);
+    const StoredValue* value = Find(key);
     const auto* stored = value ? std::get_if<std::string>(value) : nullptr;
     return stored && *stored == text;
 }
 
+std::optional<PreferenceStore::Kind> PreferenceStore::KindOf(std::string_view key) const {
+    const StoredValue* value = Find(key);
+    if (!value) return std::nullopt;
+    if (const auto* kept = std::get_if<Kept>(value)) return kept->bytes ? Kind::Binary : Kind::Null;
+    constexpr Kind kWritten[] = {Kind::Integer, Kind::Float, Kind::Text};
+    return kWritten[value->index()];
+}
+
 bool PreferenceStore::HasKey(std::string_view key) const { return Find(key) != nullptr; }
+
+void PreferenceStore::Copy(std::string_view from, std::string_view to) {
+    const StoredValue* value = Find(from);
+    if (!value || from == to) return;
+    StoredValue copy = *value;  // taken before `to` is made, whatever that does to the map
+    Change(to) = std::move(copy);
+}
 
 void PreferenceStore::DeleteKey(std::string_view key) {
     const auto it = values_.find(key);
@@ -374,7 +405,14 @@ void PreferenceStore::DeleteAll() {
 std::vector<PreferenceStore::Entry> PreferenceStore::Entries() const {
     std::vector<Entry> entries;
     entries.reserve(values_.size());
-    for (const auto& [key, value] : values_) entries.push_back(Entry{key, value});
+    for (const auto& entry : values_) {
+        std::visit(
+            [&](const auto& v) {
+                if constexpr (!std::is_same_v<std::decay_t<decltype(v)>, Kept>)
+                    entries.push_back(Entry{entry.first, v});
+            },
+            entry.second);
+    }
     return entries;
 }
 
@@ -398,13 +436,11 @@ bool PreferenceStore::Save() {
 
     int rc = run(begin_.get());
     if (rc != SQLITE_OK) return failed("cannot start saving", rc);
-    int64_t bytes = 0;
     if (deleteAllPending_ && (rc = run(deleteAll_.get())) != SQLITE_OK) return failed("cannot delete entries", rc);
     for (const std::string& key : pending_) {
         // A changed key holds its new value; a deleted one holds none.
-        const PreferenceValue* change = Find(key);
+        const StoredValue* change = Find(key);
         sqlite3_stmt* statement = change ? upsert_.get() : deleteOne_.get();
-        bytes += static_cast<int64_t>(key.size()) + (change ? ValueBytes(*change) : 0);
         sqlite3_bind_text64(statement, 1, key.data(), key.size(), SQLITE_STATIC, SQLITE_UTF8);
         if (change) {
             std::visit(
@@ -414,19 +450,17 @@ bool PreferenceStore::Save() {
                         sqlite3_bind_int64(statement, 2, value);
                     } else if constexpr (std::is_same_v<V, double>) {
                         sqlite3_bind_double(statement, 2, value);
-                    } else {
+                    } else if constexpr (std::is_same_v<V, std::string>) {
                         sqlite3_bind_text64(statement, 2, value.data(), value.size(), SQLITE_STATIC, SQLITE_UTF8);
+                    } else if (value.bytes) {
+                        sqlite3_bind_blob64(statement, 2, value.bytes->data(), value.bytes->size(), SQLITE_STATIC);
+                    } else {
+                        sqlite3_bind_null(statement, 2);
                     }
                 },
                 *change);
         }
         if ((rc = run(statement)) != SQLITE_OK) return failed("cannot write entry", rc);
-    }
-    // Set before the commit, whose checkpoint (if one is due) follows it.
-    const int64_t pages = kSavesPerCheckpoint * (bytes / pageBytes_ + 1);
-    if (pages > checkpointPages_) {
-        checkpointPages_ = static_cast<int>(std::min<int64_t>(pages, std::numeric_limits<int>::max()));
-        sqlite3_wal_autocheckpoint(db, checkpointPages_);
     }
     if ((rc = run(commit_.get())) != SQLITE_OK) return failed("cannot commit", rc);
     pending_.clear();

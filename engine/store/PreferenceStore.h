@@ -8,6 +8,10 @@
 // by the destructor: changes made after the last Save() are lost when the store goes away, by design.
 //
 // Failures (disk full, file locked by another program, damaged file) never throw; each is one line passed to onError.
+//
+// The store writes integers, floats and texts. A file written by another program may also hold binary data or NULL
+// under a key: no getter hands such a value out, but the store keeps it as it found it until the key is written or
+// deleted, and Copy() can keep it aside byte for byte.
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -37,8 +41,9 @@ public:
     using ErrorSink = std::function<void(std::string)>;
 
     // Opens (creating folders and file as needed) the store at `file`. A file that is not a readable store is moved
-    // aside to "<file>.corrupt-<n>" and a fresh one is started; that is reported through `onError`. Any other failure
-    // (no permission, locked, disk error) returns null with one line in *error, leaving the file untouched.
+    // aside to "<file>.corrupt-<n>", with its journal beside it untouched, and a fresh one is started; that is
+    // reported through `onError`. Any other failure (no permission, locked, disk error) returns null with one line in
+    // *error, leaving the file untouched.
     static std::unique_ptr<PreferenceStore> Open(const std::filesystem::path& file, std::string* error,
                                                  ErrorSink onError = StderrSink());
 
@@ -65,7 +70,13 @@ public:
     // Whether the key holds exactly this text and it is saved, without copying the stored text.
     bool IsSavedString(std::string_view key, std::string_view text) const;
 
+    // What a key holds: the kinds the store writes, and the two it only keeps.
+    enum class Kind { Integer, Float, Text, Binary, Null };
+    std::optional<Kind> KindOf(std::string_view key) const;
+
     bool HasKey(std::string_view key) const;
+    // Gives `to` the value under `from`, of whatever kind, as a change to be saved; nothing when `from` holds none.
+    void Copy(std::string_view from, std::string_view to);
     void DeleteKey(std::string_view key);
     void DeleteAll();
 
@@ -74,7 +85,7 @@ public:
     bool Save();
     bool HasUnsavedChanges() const { return deleteAllPending_ || !pending_.empty(); }
 
-    // Every entry, sorted by key (byte order of the UTF-8 text).
+    // Every entry of a kind the store writes, sorted by key (byte order of the UTF-8 text).
     std::vector<Entry> Entries() const;
 
     const std::filesystem::path& file() const { return file_; }
@@ -94,24 +105,27 @@ private:
     using Statement = std::unique_ptr<sqlite3_stmt, StatementFinalizer>;
 
     enum class ConnectResult { Ok, Damaged, Failed };
+    // A value of a kind that is only kept, never read: binary data (its bytes), or NULL (none).
+    struct Kept {
+        std::optional<std::string> bytes;
+    };
+    using StoredValue = std::variant<int64_t, double, std::string, Kept>;
 
     PreferenceStore() = default;
     ConnectResult Connect(std::string& message);
-    void Disconnect();
-    PreferenceValue& Change(std::string_view key);  // the key's value, made if missing, and the key marked unsaved
-    void Set(std::string_view key, PreferenceValue value);
-    const PreferenceValue* Find(std::string_view key) const;
+    // keepJournal: leaves the journal beside the file as it is, unfolded.
+    void Disconnect(bool keepJournal = false);
+    StoredValue& Change(std::string_view key);  // the key's value, made if missing, and the key marked unsaved
+    const StoredValue* Find(std::string_view key) const;
     void Report(std::string text) const;
 
     std::filesystem::path file_;
     Db db_;
-    int64_t pageBytes_ = 4096;
-    int checkpointPages_ = 0;  // the journal's size, in pages, at which a save is followed by a checkpoint
     Statement begin_, commit_, rollback_, upsert_, deleteOne_, deleteAll_;
 
     // The current contents, saved or not, and the keys changed or deleted since the last save: the values are only
     // kept once, so a large text is not copied again to be written.
-    std::map<std::string, PreferenceValue, std::less<>> values_;
+    std::map<std::string, StoredValue, std::less<>> values_;
     std::set<std::string, std::less<>> pending_;
     bool deleteAllPending_ = false;
 };

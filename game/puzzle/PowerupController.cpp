@@ -93,6 +93,9 @@ void PowerupController::OnClick() {
             levels->LoadAnotherQuestion();
             break;
     }
+    // The spend is made durable at once, as a grant is, so a crash never gives back coins the player saw spent. After
+    // the power-up, so that a replaced question's record goes to the disk in the same save.
+    if (SaveDataManager* saves = SaveDataManager::Instance(engine())) saves->SaveNow();
 }
 
 void PowerupController::Instance_OnLevelStart() {

@@ -2,7 +2,7 @@
 // A power-up button: sells one power-up (powerupType) for `cost` coins, once per round. The Button on the same object
 // binds its tap to OnClick; `costText` shows the price. A used button stays disabled until the next round starts,
 // the replace-question button one round start longer (overrideDontActivateOnce), since the round it started is
-// the one it paid for.
+// the one it paid for. The price is saved at once, as a grant is.
 //
 // A player without enough coins is shown the special offer instead, and nothing is charged. Nothing is charged
 // either when there is nothing to sell: no round in play (the board of a settled round is still on screen), a button

@@ -8,8 +8,27 @@
 #include "engine/store/PreferenceStore.h"
 #include "game/GameServices.h"
 #include "game/save/RecordRange.h"
+#include "game/ui/NoticeTexts.h"
+#include "game/ui/NoticeToast.h"
 
 namespace game {
+namespace {
+
+using Kind = engine::PreferenceStore::Kind;
+
+// What a stored value that is not a text is, in a log line.
+std::string_view KindWords(std::optional<Kind> kind) {
+    switch (kind.value_or(Kind::Null)) {
+        case Kind::Integer: return "a whole number";
+        case Kind::Float: return "a floating-point number";
+        case Kind::Text: return "a text";
+        case Kind::Binary: return "binary data";
+        case Kind::Null: return "NULL";
+    }
+    return "NULL";
+}
+
+}  // namespace
 
 void SaveDataManager::OnCreated() {
     if (!PublishFirstInstance()) {
@@ -62,7 +81,7 @@ void SaveDataManager::Load() {
         if (const std::optional<std::string> text = store->GetString(kKey))
             readable = engine::FromJsonText(*text, fresh, &reason, kMaxDepth);
         else
-            reason = "it is a number, not a text";
+            reason = "it holds " + std::string(KindWords(store->KindOf(kKey))) + ", not a text";
         if (!readable) {
             fresh = game::SaveData();
             KeepAside(*store, "the stored save cannot be read (" + reason + ")", "play starts from a new save");
@@ -88,12 +107,7 @@ void SaveDataManager::KeepAside(engine::PreferenceStore& store, const std::strin
     // The copy is written with the next save, in the same transaction that replaces the damaged text, so the
     // original is never gone before its copy is durable.
     const std::string key = FreeBackupKey(store);
-    if (const auto text = store.GetString(kKey))
-        store.SetString(key, *text);
-    else if (const auto integer = store.GetInt(kKey))
-        store.SetInt(key, *integer);
-    else if (const auto number = store.GetFloat(kKey))
-        store.SetFloat(key, *number);
+    store.Copy(kKey, key);
     lastBackupKey_ = key;
     std::string line = "SaveData: " + problem + "; it is kept under \"" + key + "\" and " + std::string(outcome);
     std::replace(line.begin(), line.end(), '\n', ' ');
@@ -109,7 +123,11 @@ bool SaveDataManager::Write(std::string text) {
     // The text moves into the store, and the one it replaces keeps its memory for the next save: a large save
     // written into fresh memory each time costs more in page faults than in writing.
     spare_ = store->ReplaceString(kKey, std::move(text));
-    return store->Save();
+    if (store->Save()) return true;
+    // The store has logged why; the player is told too, or the coins and progress on screen would seem safe. The
+    // change stays pending, so the next save moment tries again.
+    NoticeToast::Tell(engine(), notice::kSaveFailed);
+    return false;
 }
 
 bool SaveDataManager::Save() {

@@ -4,9 +4,10 @@
 // Game code also calls SaveNow() right after a round is settled and after any grant of coins, so nothing the player
 // was shown is lost to a crash; SaveNow() touches the disk only when the record changed since it was last made durable.
 //
-// The store comes from GameServices (see GameServices.h). A stored text that cannot be read as a record (damaged,
-// empty, not an object, wrong types, nested too deep) is kept under a backup key ("SaveData.damaged", or
-// "SaveData.damaged.2" and on when that is taken), reported in one error line, and play starts from a new record.
+// The store comes from GameServices (see GameServices.h). A stored value that cannot be read as a record (a text that
+// is damaged, empty, not an object, of wrong types or nested too deep, or no text at all: a number, binary data, NULL)
+// is kept as it was under a backup key ("SaveData.damaged", or "SaveData.damaged.2" and on when that is taken),
+// reported in one error line, and play starts from a new record.
 // A record that reads but holds values out of range (see RecordRange.h) is kept aside the same way, and play goes on
 // from it once corrected, with all the progress that can be kept.
 //
@@ -45,7 +46,8 @@ public:
     // Reads the stored record (defaults when there is none, or when it is damaged; see above). Writes nothing.
     void Load();
     // Writes the record under "SaveData" and makes it durable (the store's Save()). False when it could not be
-    // written; the store reports why and keeps the change pending for the next save.
+    // written (a full disk, a read-only folder): the store logs why, the player is told in a short note, and the
+    // change stays pending for the next save.
     bool Save();
     // Save() for the moments game code chooses (a settled round, a grant): skipped when the stored text is already
     // this record's and durable.

@@ -13,5 +13,6 @@ inline constexpr std::string_view kPurchaseFailed = "تعذّر إتمام ال�
 inline constexpr std::string_view kRestoreNotNeeded = "تعود مشترياتك وحدها عند كل تشغيل";
 inline constexpr std::string_view kRestored = "اكتملت استعادة المشتريات";
 inline constexpr std::string_view kRestoreFailed = "تعذّرت استعادة المشتريات";
+inline constexpr std::string_view kSaveFailed = "تعذّر حفظ اللعبة، وسنحاول مجدداً";
 
 }  // namespace game::notice

@@ -123,8 +123,11 @@ TEST(Main, AnswersHelpVersionAndTheMissingWindowWithTheRightStatus) {
     EXPECT_EQ(version.out, std::string("kalimor ") + KALIMOR_VERSION + "\n");
 
     // No display to open the window on (whatever this machine has): one line naming --headless, status 2.
+    std::string error;
+    auto dir = engine::TempFolder::Create("kalimor-window-test-", &error);
+    ASSERT_TRUE(dir) << error;
     SDL_SetHint(SDL_HINT_VIDEODRIVER, "no-such-display");
-    const MainRun window = Main({"--data-dir", "/tmp"});
+    const MainRun window = Main({"--data-dir", dir->path().string()});
     SDL_ResetHint(SDL_HINT_VIDEODRIVER);
     EXPECT_EQ(window.status, 2);
     EXPECT_TRUE(window.out.empty());

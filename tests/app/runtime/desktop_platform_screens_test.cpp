@@ -190,8 +190,10 @@ TEST(DesktopPlatformScreens, ARestoreBringsAnUnlockBackAfterTheRecordWasResetAnd
         EXPECT_EQ(game->Find("/Canvas/Notice/Toast/Text")->GetComponent<engine::Text>()->text,
                   "اكتملت استعادة المشتريات");
     }
-    auto again = desktop.Start();
-    EXPECT_TRUE(game::SaveDataManager::Instance(again->engine())->SaveData().infiniteHints);
+    {
+        auto again = desktop.Start();
+        EXPECT_TRUE(game::SaveDataManager::Instance(again->engine())->SaveData().infiniteHints);
+    }
 
     // Reset once more: buying the owned unlock brings it back at once, without a dialog and without paying again.
     auto reset = desktop.Start(R"({"coins":250})");

@@ -7,12 +7,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <limits>
 #include <sstream>
 
 #include "tests/support/FileText.h"
+#include "tests/support/RawStore.h"
 #include "tests/support/TempFolder.h"
 
 namespace engine {
@@ -23,6 +25,8 @@ using ::testing::HasSubstr;
 using ::testing::IsEmpty;
 using ::testing::SizeIs;
 
+using ::test::RawStoreExec;
+using ::test::RawStoreQuoted;
 using ::test::ReadFile;
 using ::test::WriteFile;
 
@@ -146,17 +150,11 @@ TEST_F(PreferenceStoreTest, ReplacingATextHandsBackTheOldOneAndSavedTextsAreKnow
 // Stores made by earlier versions keep their values in the key's tree (a table without rowids); they open with every
 // entry and are carried over to the current layout, which the stored text itself shows.
 TEST_F(PreferenceStoreTest, AStoreInTheEarlierLayoutOpensWithEveryEntryAndIsCarriedOver) {
-    fs::create_directories(file_.parent_path());
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open(file_.c_str(), &db), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(db,
-                           "PRAGMA journal_mode=WAL;"
-                           "CREATE TABLE preferences(key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID;"
-                           "INSERT INTO preferences VALUES('coins', 250), ('volume', 0.5), "
-                           "('SaveData', '{\"coins\":250}')",
-                           nullptr, nullptr, nullptr),
-              SQLITE_OK);
-    sqlite3_close(db);
+    ASSERT_EQ(RawStoreExec(file_, "PRAGMA journal_mode=WAL;"
+                                  "CREATE TABLE preferences(key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID;"
+                                  "INSERT INTO preferences VALUES('coins', 250), ('volume', 0.5), "
+                                  "('SaveData', '{\"coins\":250}')"),
+              "");
     auto layout = [&] {
         sqlite3* reader = nullptr;
         sqlite3_open(file_.c_str(), &reader);
@@ -204,6 +202,63 @@ TEST_F(PreferenceStoreTest, AStoreInTheEarlierLayoutOpensWithEveryEntryAndIsCarr
     EXPECT_THAT(errors_, IsEmpty());
 }
 
+// Another program may leave binary data or NULL under a key. No getter hands either out, but the store keeps each as
+// it found it through saves of other keys, knows it for what it is, and copies it aside exactly, as it copies every
+// kind; written over, it is gone like any other value.
+TEST_F(PreferenceStoreTest, ValuesOfOtherKindsAreKeptAsFoundAndCopiedExactly) {
+    ASSERT_EQ(RawStoreExec(file_, "CREATE TABLE preferences(key TEXT PRIMARY KEY NOT NULL, value);"
+                                  "INSERT INTO preferences VALUES('blob', x'7b00ff7d'), ('empty', x''), "
+                                  "('null', NULL), ('int', 7), ('float', 0.5), ('text', 'seven')"),
+              "");
+    struct Case {
+        const char* key;
+        PreferenceStore::Kind kind;
+        const char* quoted;
+    };
+    using Kind = PreferenceStore::Kind;
+    const Case cases[] = {
+        {"blob", Kind::Binary, "X'7B00FF7D'"}, {"empty", Kind::Binary, "X''"}, {"null", Kind::Null, "NULL"},
+        {"int", Kind::Integer, "7"},           {"float", Kind::Float, "0.5"},  {"text", Kind::Text, "'seven'"},
+    };
+    {
+        auto store = Open();
+        EXPECT_EQ(store->Entries(), (std::vector<PreferenceStore::Entry>{
+                                        {"float", 0.5}, {"int", int64_t{7}}, {"text", std::string("seven")}}));
+        for (const char* kept : {"blob", "empty", "null"}) {
+            SCOPED_TRACE(kept);
+            EXPECT_TRUE(store->HasKey(kept));
+            EXPECT_EQ(store->GetString(kept), std::nullopt);
+            EXPECT_EQ(store->GetInt(kept), std::nullopt);
+            EXPECT_EQ(store->GetFloat(kept), std::nullopt);
+        }
+        for (const Case& c : cases) {
+            EXPECT_EQ(store->KindOf(c.key), c.kind) << c.key;
+            store->Copy(c.key, std::string(c.key) + ".copy");
+        }
+        EXPECT_EQ(store->KindOf("missing"), std::nullopt);
+        store->Copy("missing", "missing.copy");
+        EXPECT_FALSE(store->HasKey("missing.copy"));
+        store->SetInt("other", 1);
+        ASSERT_TRUE(store->Save());
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        EXPECT_EQ(RawStoreQuoted(file_, c.key), c.quoted);
+        EXPECT_EQ(RawStoreQuoted(file_, std::string(c.key) + ".copy"), c.quoted);
+    }
+    {
+        auto store = Open();
+        EXPECT_EQ(store->KindOf("blob.copy"), Kind::Binary);
+        store->SetString("blob", "now a text");
+        store->DeleteKey("null");
+        ASSERT_TRUE(store->Save());
+    }
+    EXPECT_EQ(RawStoreQuoted(file_, "blob"), "'now a text'");
+    EXPECT_EQ(RawStoreQuoted(file_, "null"), "");
+    EXPECT_EQ(RawStoreQuoted(file_, "null.copy"), "NULL");
+    EXPECT_THAT(errors_, IsEmpty());
+}
+
 TEST_F(PreferenceStoreTest, ArabicKeysAndTextsRoundTripByteForByteAndEntriesSortByKey) {
     using namespace std::string_literals;
     const std::string key = "مفتاح_كلمور";
@@ -241,6 +296,26 @@ TEST_F(PreferenceStoreTest, ADamagedFileIsMovedAsideReportedAndReplaced) {
         sqlite3_exec(db, "CREATE TABLE preferences(name TEXT, amount REAL)", nullptr, nullptr, nullptr);
         sqlite3_close(db);
     };
+    // A store killed with its last save still in its journal, whose file's pages were then damaged on the disk: the
+    // journal belongs to the damaged file and must go aside with it as it was, not folded into it.
+    auto damagedBesideItsJournal = [](const fs::path& file) {
+        const TempFolder played = ::test::NewTempFolder("kalimor-prefs-played-");
+        const fs::path live = played / "prefs.sqlite";
+        std::string error;
+        {
+            auto store = PreferenceStore::Open(live, &error);
+            for (int i = 0; i < 300; ++i) store->SetString("entry " + std::to_string(i), std::string(200, 'e'));
+            ASSERT_TRUE(store->Save());
+        }  // closed: everything is in the file
+        auto store = PreferenceStore::Open(live, &error);
+        store->SetInt("coins", 3000);
+        ASSERT_TRUE(store->Save());
+        fs::copy_file(live.string() + "-wal", file.string() + "-wal");
+        std::string pages = ReadFile(live).value_or("");
+        ASSERT_GT(pages.size(), 8192u);
+        std::fill(pages.begin() + 4096, pages.end(), 'x');  // every page after the first
+        WriteFile(file, pages);
+    };
     struct Case {
         const char* name;
         std::function<void(const fs::path&)> damage;
@@ -249,6 +324,7 @@ TEST_F(PreferenceStoreTest, ADamagedFileIsMovedAsideReportedAndReplaced) {
         {"garbage", [](const fs::path& f) { WriteFile(f, std::string(3000, 'x')); }},
         {"torn header", [](const fs::path& f) { WriteFile(f, std::string("SQLite format 3\0\x10\x00garbage", 24)); }},
         {"foreign database", foreignDatabase},
+        {"damaged pages beside their journal", damagedBesideItsJournal},
     };
     int n = 0;
     for (const Case& c : cases) {
@@ -258,6 +334,7 @@ TEST_F(PreferenceStoreTest, ADamagedFileIsMovedAsideReportedAndReplaced) {
         fs::remove(file_);
         c.damage(file_);
         const std::string original = ReadFile(file_).value_or("");
+        const std::optional<std::string> journal = ReadFile(file_.string() + "-wal");
         errors_.clear();
         {
             auto store = Open();
@@ -267,6 +344,7 @@ TEST_F(PreferenceStoreTest, ADamagedFileIsMovedAsideReportedAndReplaced) {
             EXPECT_THAT(errors_[0], HasSubstr("damaged"));
             EXPECT_THAT(errors_[0], HasSubstr(aside.string()));
             EXPECT_TRUE(ReadFile(aside) == original) << "the moved file is not the damaged one, unchanged";
+            EXPECT_TRUE(ReadFile(aside.string() + "-wal") == journal) << "its journal did not go with it, unchanged";
             EXPECT_THAT(store->Entries(), IsEmpty());
             store->SetInt("fresh", n);
             ASSERT_TRUE(store->Save());
@@ -274,6 +352,72 @@ TEST_F(PreferenceStoreTest, ADamagedFileIsMovedAsideReportedAndReplaced) {
         auto store = Open();
         EXPECT_EQ(store->GetInt("fresh"), n);
         EXPECT_THAT(errors_, SizeIs(1));  // the new file opens cleanly
+    }
+}
+
+TEST_F(PreferenceStoreTest, TheJournalIsFoldedBackBySizeSoALargeRecordCannotFillASmallDisk) {
+    // A record as large as a long-played game's, saved again and again as rounds add to it: the journal must not
+    // pile up copies of it before folding them back, and the files together stay within a small disk's room.
+    auto store = Open();
+    std::string record(700 * 1024, 'r');
+    const fs::path journal = file_.string() + "-wal";
+    uintmax_t largestJournal = 0, largestTotal = 0;
+    for (int save = 0; save < 16; ++save) {
+        record += R"({"levelIndex":270,"wonLevel":true},)";  // a round played: a new progress entry
+        store->SetString("SaveData", record);
+        ASSERT_TRUE(store->Save());
+        const uintmax_t journalBytes = fs::exists(journal) ? fs::file_size(journal) : 0;
+        largestJournal = std::max(largestJournal, journalBytes);
+        largestTotal = std::max(largestTotal, journalBytes + fs::file_size(file_));
+    }
+    // About one save's worth: folded back after every save of a record this large, each save written once.
+    EXPECT_LE(largestJournal, record.size() * 5 / 4) << "the journal grew to " << largestJournal << " bytes";
+    EXPECT_LT(largestTotal, uintmax_t{3} << 20) << "the files took " << largestTotal << " bytes, past a 3 MiB disk";
+    store.reset();
+    EXPECT_EQ(Open()->GetString("SaveData"), record);
+    EXPECT_THAT(errors_, IsEmpty());
+}
+
+// Two programs that start at once on a new folder both open the new file: neither may fail because the other is
+// creating it at the same moment.
+TEST_F(PreferenceStoreTest, TwoProgramsOpeningANewFileAtOnceBothGetAWorkingStore) {
+    for (int pair = 0; pair < 20; ++pair) {
+        SCOPED_TRACE("pair " + std::to_string(pair));
+        const fs::path file = dir_ / ("pair-" + std::to_string(pair)) / "prefs.sqlite";
+        int go[2];
+        ASSERT_EQ(::pipe(go), 0);
+        pid_t children[2];
+        for (int i = 0; i < 2; ++i) {
+            children[i] = ::fork();
+            ASSERT_GE(children[i], 0);
+            if (children[i] != 0) continue;
+            ::close(go[1]);
+            char start;
+            if (::read(go[0], &start, 1) != 0) ::_exit(4);  // both go when the parent closes the pipe
+            std::string error;
+            auto store = PreferenceStore::Open(file, &error, [&error](std::string line) { error = line; });
+            if (store) {
+                store->SetInt("child " + std::to_string(i), i);
+                if (store->Save()) ::_exit(0);
+            }
+            WriteFile(dir_ / ("pair-" + std::to_string(pair) + "-" + std::to_string(i) + ".error"), error);
+            ::_exit(1);
+        }
+        ::close(go[0]);
+        ::close(go[1]);
+        for (int i = 0; i < 2; ++i) {
+            int status = 0;
+            ::waitpid(children[i], &status, 0);
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+                << "child " << i << ": "
+                << ReadFile(dir_ / ("pair-" + std::to_string(pair) + "-" + std::to_string(i) + ".error"))
+                       .value_or("(ended by a signal)");
+        }
+        std::string error;
+        auto store = PreferenceStore::Open(file, &error);
+        ASSERT_NE(store, nullptr) << error;
+        EXPECT_EQ(store->GetInt("child 0"), 0);
+        EXPECT_EQ(store->GetInt("child 1"), 1);
     }
 }
 

@@ -15,6 +15,7 @@
 #include "engine/json/RecordJson.h"
 #include "engine/store/PreferenceStore.h"
 #include "game/GameServices.h"
+#include "tests/support/RawStore.h"
 #include "tests/support/TempFolder.h"
 
 namespace game {
@@ -45,6 +46,16 @@ protected:
     void StartOver() {
         TearDown();
         dir_ = ::test::NewTempFolder("kalimor-save-");
+        SetUp();
+    }
+    // The same, on a store file that another program has written these entries into.
+    void StartOverWith(const std::string& values) {
+        TearDown();
+        dir_ = ::test::NewTempFolder("kalimor-save-");
+        ASSERT_EQ(::test::RawStoreExec(dir_ / "prefs.sqlite",
+                                       "CREATE TABLE preferences(key TEXT PRIMARY KEY NOT NULL, value);"
+                                       "INSERT INTO preferences VALUES " + values),
+                  "");
         SetUp();
     }
 
@@ -278,12 +289,34 @@ TEST_F(SaveDataManagerTest, ValuesOutOfRangeAreCorrectedKeepingTheProgressThatCa
     }
 }
 
-TEST_F(SaveDataManagerTest, AStoredNumberIsDamageToo) {
-    store_->SetInt("SaveData", 5);
-    SaveDataManager& manager = CreateManager();
-    EXPECT_EQ(manager.SaveData(), SaveData{});
-    EXPECT_THAT(Errors(), SizeIs(1));
-    EXPECT_EQ(store_->GetInt("SaveData.damaged"), 5);
+// A value that is no text at all, as another program may leave it, is damage too: kept aside exactly as it was, said
+// in one line, and play starts from a new record, which the next save writes beside the copy.
+TEST_F(SaveDataManagerTest, AStoredValueOfAnotherKindIsDamageKeptExactly) {
+    struct Case {
+        const char* stored;  // as SQLite writes it down
+        const char* kind;
+    };
+    const Case cases[] = {
+        {"X'7B22636F696E73223A39397D'", "binary data"},  // the bytes of {"coins":99}, but not as a text
+        {"X''", "binary data"},
+        {"NULL", "NULL"},
+        {"5", "a whole number"},
+        {"2.5", "a floating-point number"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored);
+        StartOverWith(std::string("('SaveData', ") + c.stored + ")");
+
+        SaveDataManager& manager = CreateManager();
+        EXPECT_EQ(manager.SaveData(), SaveData{});
+        EXPECT_THAT(Errors(), ::testing::ElementsAre("SaveData: the stored save cannot be read (it holds " +
+                                                     std::string(c.kind) +
+                                                     ", not a text); it is kept under \"SaveData.damaged\" and play "
+                                                     "starts from a new save"));
+        engine_->SetPause(true);
+        EXPECT_EQ(DurableText(), kNewRecordText);
+        EXPECT_EQ(::test::RawStoreQuoted(dir_ / "prefs.sqlite", "SaveData.damaged"), c.stored);
+    }
 }
 
 TEST_F(SaveDataManagerTest, AnEarlierBackupIsNeverOverwritten) {
