@@ -90,7 +90,7 @@ std::unique_ptr<PlatformServices> PlatformServices::Desktop(const ServiceSetting
     std::unique_ptr<PlatformServices> services(new PlatformServices());
     services->analytics_ =
         std::make_unique<JsonLinesAnalytics>(dataDir / settings.analytics.file, settings.analytics.gameKey, onError,
-                                             settings.analytics.collector);
+                                             settings.analytics.collector, settings.analytics.maxFileBytes);
     services->leaderboard_ =
         std::make_unique<StoreLeaderboard>(store, settings.leaderboard.boards, onError, settings.leaderboard.postAddress);
     services->networkStatus_ = std::make_unique<DesktopNetworkStatus>(settings.network);

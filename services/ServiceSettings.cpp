@@ -37,6 +37,8 @@ constexpr JsonField kAnalytics[] = {
     {.name = "file", .type = JsonType::String, .required = true, .nonEmpty = true, .rule = PlainFileName},
     {.name = "gameKey", .type = JsonType::String, .required = true, .nonEmpty = true},
     {.name = "collector", .type = JsonType::String, .rule = HttpAddress},
+    // From a few events to a gigabyte.
+    {.name = "maxFileBytes", .type = JsonType::Integer, .min = 4096, .max = 1 << 30},
 };
 constexpr JsonField kLeaderboard[] = {
     {.name = "boards", .type = JsonType::Object, .required = true, .expected = "an object of board identifiers"},
@@ -152,12 +154,17 @@ std::optional<json> ParseDocument(std::string_view text, std::string_view label,
     return document;
 }
 
-// nullopt and *error when the file cannot be read; an absent optional file reads as "".
+// nullopt and *error when the file cannot be read or holds nothing (an emptied file is a mistake to tell, never "no
+// settings"); an absent optional file reads as "".
 std::optional<std::string> ReadFile(const std::filesystem::path& file, bool optional, std::string* error) {
     std::error_code code;
     if (optional && !std::filesystem::exists(file, code) && !code) return std::string();
     std::string why;
     std::optional<std::string> text = engine::ReadBoundedFile(file, ServiceSettings::kMaxBytes, &why);
+    if (text && text->empty()) {
+        text.reset();
+        why = "is empty";
+    }
     if (!text && error) *error = file.string() + ": " + why;
     return text;
 }
@@ -196,6 +203,7 @@ std::optional<ServiceSettings> ServiceSettings::Parse(std::string_view shipped, 
     settings.analytics.file = analytics["file"].get<std::string>();
     settings.analytics.gameKey = analytics["gameKey"].get<std::string>();
     settings.analytics.collector = analytics.value("collector", std::string());
+    settings.analytics.maxFileBytes = analytics.value("maxFileBytes", AnalyticsSettings::kDefaultMaxFileBytes);
     settings.leaderboard.postAddress = document->at("leaderboard").value("postAddress", std::string());
     for (auto it = boards.begin(); it != boards.end(); ++it) settings.leaderboard.boards.emplace(it.key(), *it);
     settings.network = ReadNetwork(*document, label, settings.notes);

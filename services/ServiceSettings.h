@@ -10,6 +10,7 @@
 // The "network" section (the tools' network status: probeAddress, probeMarker, pingTarget, timeServiceHost) is
 // optional: a missing or wrong value is left empty, which turns that part off rather than reaching a host nobody
 // chose, and is told in one line of `notes` for the log.
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -27,9 +28,13 @@
 namespace services {
 
 struct AnalyticsSettings {
+    static constexpr uintmax_t kDefaultMaxFileBytes = 4u << 20;
+
     std::string file;     // a plain file name inside the data folder
     std::string gameKey;  // the game's account key, written into every event
     std::string collector;  // optional: an http(s) address every event is also posted to
+    // Optional: past this size the file is moved to "<file>.1", so the events take at most twice this on disk.
+    uintmax_t maxFileBytes = kDefaultMaxFileBytes;
 };
 
 struct LeaderboardSettings {

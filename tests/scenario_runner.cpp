@@ -15,6 +15,9 @@
 //   #render                 pass --render (frames drawn to pixels; `screenshot` paths are relative to the build's
 //                           tests folder)
 //   #exit N                 the expected exit status of the session it stands in (default 0; may also come last)
+//   #damage FILE            play on a copy of the assets folder with FILE (relative to it, "sounds/coins.ogg") cut
+//                           off after its first bytes, as a disk or a download that gave up part-way leaves it
+//   #remove FILE            play on a copy of the assets folder without FILE
 // Every non-comment line must get exactly one reply, in order, until the session ends (`quit`, or frames that reply
 // "quit": true); nothing after that is answered, and standard output holds nothing but replies.
 //
@@ -78,6 +81,7 @@ struct Script {
     bool probe = false;
     bool viaStdin = false;
     bool sharedData = false;  // `#session` was used: every session gets the same data folder
+    std::vector<std::string> damaged, removed;  // asset files, relative to the assets folder
 };
 
 struct Failures {
@@ -181,6 +185,10 @@ bool LoadScript(const std::filesystem::path& file, Script& script, Failures& fai
             script.viaStdin = true;
         } else if (Directive(line, "render")) {
             script.extraArgs.push_back("--render");
+        } else if (auto damaged = Directive(line, "damage")) {
+            script.damaged.push_back(*damaged);
+        } else if (auto removed = Directive(line, "remove")) {
+            script.removed.push_back(*removed);
         }
     }
     if (script.sessions.back().commands.empty() && script.sessions.size() > 1) {
@@ -411,6 +419,39 @@ size_t PlaySession(const Session& session, const std::vector<std::string>& args,
     return reply;
 }
 
+// A copy of the game's assets in `folder` with the script's files damaged or removed; "" with a failure when one of
+// them is not there to damage.
+std::string DamagedAssets(const Script& script, const std::filesystem::path& folder, Failures& failures) {
+    namespace fs = std::filesystem;
+    const fs::path assets = folder / "assets";
+    std::error_code ec;
+    fs::copy(KALIMOR_SOURCE_ASSETS, assets, fs::copy_options::recursive, ec);
+    if (ec) {
+        failures.Add(0, "cannot copy the assets folder: " + ec.message());
+        return {};
+    }
+    constexpr size_t kKeptBytes = 60;
+    for (const auto& [files, remove] : {std::pair{&script.damaged, false}, std::pair{&script.removed, true}}) {
+        for (const std::string& relative : *files) {
+            const fs::path file = assets / relative;
+            if (!fs::is_regular_file(file, ec)) {
+                failures.Add(0, std::string(remove ? "#remove " : "#damage ") + relative + ": no such file in assets/");
+                return {};
+            }
+            if (remove) {
+                fs::remove(file, ec);
+            } else if (const uintmax_t size = fs::file_size(file, ec); !ec) {
+                fs::resize_file(file, std::min<uintmax_t>(kKeptBytes, size), ec);
+            }
+            if (ec) {
+                failures.Add(0, relative + ": " + ec.message());
+                return {};
+            }
+        }
+    }
+    return assets.string();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -439,6 +480,20 @@ int main(int argc, char** argv) {
             return 1;
         }
         args.insert(args.end(), {"--data-dir", (shared->path() / "data").string()});
+    }
+
+    // Damaged assets are a copy of the shipped ones, removed with the run.
+    std::optional<engine::TempFolder> assets;
+    if (!script.damaged.empty() || !script.removed.empty()) {
+        std::string error;
+        assets = engine::TempFolder::Create("kalimor-assets-", &error);
+        if (!assets) {
+            failures.Add(0, "cannot make a folder for the damaged assets: " + error);
+            return 1;
+        }
+        const std::string folder = DamagedAssets(script, assets->path(), failures);
+        if (folder.empty()) return 1;
+        args.insert(args.end(), {"--assets", folder});
     }
 
     size_t replies = 0;

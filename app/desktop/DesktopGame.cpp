@@ -225,6 +225,8 @@ int RunWindow(const Options& options, std::ostream& err, const MainHooks& hooks)
         return StartFailureStatus(failure != StartFailure::Fault, /*playersFolder=*/true);
     }
     live = runtime.get();
+    // Nobody reads the log here but its standard error sink: the start-up's lines are there already.
+    runtime->engine().log().StopCapture();
     runtime->engine().log().Info("window: " + SizeText(window->PixelSize()) + " pixels, drawn by " +
                                  window->rendererName() + (window->vsync() ? " with vsync" : ""));
 

@@ -130,11 +130,15 @@ std::unique_ptr<Runtime> Runtime::Create(RuntimeSettings settings, std::string* 
         r.backend_ = r.ownBackend_->parts();
     }
 
-    r.RegisterTypes();
+    // The engine and its log come first, so every line of the start-up (the resources, the store, the settings)
+    // is in the log; they are kept there for whoever reads it (the driver's log verb), and a front end that reads
+    // none stops the capture.
     r.engine_ = std::make_unique<engine::Engine>(r.settings_.seed);
     engine::Engine& engine = *r.engine_;
     engine.log().AddSink(engine::Log::StderrSink());
+    engine.log().StartCapture();
     if (!holdNote.empty()) engine.log().Error(holdNote);
+    r.RegisterTypes();
     r.registry_.InstallOperationCaller(engine);
     // The object pool copies its templates through the registry.
     CorvelTools::ObjectCopier::Install(engine, r.registry_);
@@ -198,8 +202,7 @@ void Runtime::InstallSpeakers() {
     object.KeepAcrossSceneLoads();
     object.AddComponent<engine::Speakers>().SetOutput(backend_.audio);
     // Clips are decoded by the output the first time they play, not here: decoding them all would hold up the first
-    // frame for sounds that may play much later.
-    for (const std::string& line : resources_->clips().problems()) engine_->log().Error(line);
+    // frame for sounds that may play much later. (What the listing met was said through the resources' report.)
 }
 
 Runtime::~Runtime() {

@@ -82,7 +82,8 @@ public:
 
     // Null with one line in *error (and why in *failure) when the session cannot start: the data folder cannot be made
     // or written, another game holds it, the store cannot be opened, a registration is wrong, the shipped settings
-    // cannot be read.
+    // cannot be read. What the start-up logged (a store moved aside, a settings note, a damaged sound) stays captured
+    // in the engine's log until it is read (Log::TakeCaptured) or the capture is stopped.
     static std::unique_ptr<Runtime> Create(RuntimeSettings settings, std::string* error,
                                            StartFailure* failure = nullptr);
     ~Runtime();

@@ -8,34 +8,36 @@
 
 namespace engine {
 
-AudioClipLibrary::AudioClipLibrary(const std::filesystem::path& dir, std::string labelDir)
-    : labelDir_(std::move(labelDir)) {
+AudioClipLibrary::AudioClipLibrary(const std::filesystem::path& dir, std::string labelDir, Report report)
+    : labelDir_(std::move(labelDir)), report_(std::move(report)) {
     std::vector<std::filesystem::path> files;
     std::error_code ec;
+    // A build without sounds has no folder: nothing to list, and each clip a scene names says so when asked for.
+    if (!std::filesystem::exists(dir, ec) && !ec) return;
     for (std::filesystem::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
         const std::string extension = it->path().extension().string();
         if ((extension == ".ogg" || extension == ".wav") && it->is_regular_file(ec)) files.push_back(it->path());
     }
-    if (ec) problems_.push_back(labelDir_ + ": cannot list the folder (" + ec.message() + ")");
+    if (ec) Say(labelDir_ + ": cannot list the folder (" + ec.message() + ")");
     std::sort(files.begin(), files.end());  // the same clips in the same order on every machine
     for (const std::filesystem::path& file : files) {
         const std::string label = labelDir_ + "/" + file.filename().string();
-        std::string error;
-        std::optional<AudioFileInfo> info = ReadAudioFileInfo(file, &error);
-        if (!info) {
-            problems_.push_back(label + ": " + error);
-            continue;
-        }
         AudioClip clip;
         clip.name = file.stem().string();
-        clip.file = file;
-        clip.format = info->format;
-        clip.duration = info->duration;
-        clip.sampleRate = info->sampleRate;
-        clip.channels = info->channels;
         if (clips_.count(clip.name)) {
-            problems_.push_back(label + ": a clip named \"" + clip.name + "\" exists already");
+            Say(label + ": a clip named \"" + clip.name + "\" exists already");
             continue;
+        }
+        std::string error;
+        if (std::optional<AudioFileInfo> info = ReadAudioFileInfo(file, &error)) {
+            clip.file = file;
+            clip.format = info->format;
+            clip.duration = info->duration;
+            clip.sampleRate = info->sampleRate;
+            clip.channels = info->channels;
+        } else {
+            // No file and no length: it plays as silence and ends at once.
+            Say(label + ": " + error + "; the clip \"" + clip.name + "\" stays silent");
         }
         Add(std::move(clip));
     }
@@ -43,11 +45,11 @@ AudioClipLibrary::AudioClipLibrary(const std::filesystem::path& dir, std::string
 
 bool AudioClipLibrary::Add(AudioClip clip) {
     if (clip.name.empty()) {
-        problems_.push_back("a clip without a name");
+        Say("a clip without a name");
         return false;
     }
     if (clips_.count(clip.name)) {
-        problems_.push_back("a clip named \"" + clip.name + "\" exists already");
+        Say("a clip named \"" + clip.name + "\" exists already");
         return false;
     }
     std::string name = clip.name;
@@ -60,17 +62,25 @@ std::shared_ptr<const AudioClip> AudioClipLibrary::Find(std::string_view name) c
     return it == clips_.end() ? nullptr : it->second;
 }
 
-bool AudioClipLibrary::Find(std::string_view name, std::shared_ptr<const AudioClip>* out, std::string* error) const {
+bool AudioClipLibrary::Find(std::string_view name, std::shared_ptr<const AudioClip>* out, std::string*) const {
     if (name.empty()) {
         out->reset();
         return true;
     }
-    std::shared_ptr<const AudioClip> clip = Find(name);
-    if (!clip) {
-        if (error) *error = "no audio clip \"" + std::string(name) + "\"";
-        return false;
+    if (std::shared_ptr<const AudioClip> clip = Find(name)) {
+        *out = std::move(clip);
+        return true;
     }
-    *out = std::move(clip);
+    auto missing = missing_.find(name);
+    if (missing == missing_.end()) {
+        const std::string shown(name);
+        Say(labelDir_ + ": no sound file for the clip \"" + shown + "\" (" + shown + ".ogg or " + shown +
+            ".wav); it stays silent");
+        AudioClip silent;
+        silent.name = shown;
+        missing = missing_.emplace(shown, std::make_shared<const AudioClip>(std::move(silent))).first;
+    }
+    *out = missing->second;
     return true;
 }
 
@@ -85,8 +95,13 @@ void AudioClipLibrary::DecodeWith(AudioOutput& output) {
         if (clip->file.empty() || clip->samples) continue;
         std::string error;
         clip->samples = output.Decode(*clip, &error);
-        if (!clip->samples && !error.empty()) problems_.push_back(labelDir_ + "/" + clip->file.filename().string() + ": " + error);
+        if (!clip->samples && !error.empty()) Say(labelDir_ + "/" + clip->file.filename().string() + ": " + error);
     }
+}
+
+void AudioClipLibrary::Say(std::string line) const {
+    if (report_) report_(line);
+    problems_.push_back(std::move(line));
 }
 
 }  // namespace engine

@@ -1,5 +1,8 @@
 #include "engine/json/ParseJson.h"
 
+#include <string>
+#include <type_traits>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/json/JsonDescribe.h"
@@ -30,16 +33,33 @@ public:
     bool string(string_t& value) override { return Put(json(std::move(value))) != nullptr; }
     bool binary(binary_t&) override { return false; }  // JSON text has no binary values
 
-    bool start_object(std::size_t) override { return Open(json::object()); }
+    bool start_object(std::size_t) override {
+        if constexpr (kOrdered) orderedKeys_.emplace_back();
+        return Open(json::object());
+    }
     bool start_array(std::size_t) override { return Open(json::array()); }
     bool key(string_t& name) override {
-        // The slot is filled by the next value, before any other key is added. A repeated key replaces the earlier
-        // value.
-        slot_ = &(*stack_.back())[name];
-        *slot_ = nullptr;
+        // A key given twice would leave one of its values unread, whichever a reader keeps: the text is refused.
+        // The slot is filled by the next value, before any other key is added.
+        auto& members = stack_.back()->template get_ref<typename json::object_t&>();
+        if constexpr (kOrdered) {
+            // An ordered object looks its keys up one by one, which would make a long one cost the square of its
+            // length: the set of its keys answers instead, and the member goes on the end.
+            if (!orderedKeys_.back().insert(name).second) return Repeated(name);
+            auto& list = static_cast<typename json::object_t::Container&>(members);
+            list.emplace_back(std::move(name), nullptr);
+            slot_ = &list.back().second;
+        } else {
+            const auto [at, added] = members.try_emplace(std::move(name), nullptr);  // a key already there is not moved
+            if (!added) return Repeated(name);
+            slot_ = &at->second;
+        }
         return true;
     }
-    bool end_object() override { return Close(); }
+    bool end_object() override {
+        if constexpr (kOrdered) orderedKeys_.pop_back();
+        return Close();
+    }
     bool end_array() override { return Close(); }
 
     bool parse_error(std::size_t position, const std::string&, const nlohmann::detail::exception& ex) override {
@@ -51,6 +71,13 @@ public:
     const std::string& error() const { return error_; }
 
 private:
+    static constexpr bool kOrdered = std::is_same_v<json, nlohmann::ordered_json>;
+
+    bool Repeated(const string_t& name) {
+        error_ = "invalid JSON: the key " + QuoteText(name) + " comes twice in one object";
+        return false;
+    }
+
     json* Put(json&& value) {
         if (stack_.empty()) {
             root_ = std::move(value);
@@ -118,6 +145,7 @@ private:
     json& root_;
     size_t maxDepth_;
     std::vector<json*> stack_;
+    std::vector<std::unordered_set<std::string>> orderedKeys_;  // of each open object, when ordered
     json* slot_ = nullptr;
     bool tooDeep_ = false;
     std::string error_;
@@ -125,6 +153,12 @@ private:
 
 template <class json>
 std::optional<json> Parse(std::string_view text, size_t maxDepth, std::string* error) {
+    // nlohmann takes a NUL byte for the end of the text and would accept whatever follows it; JSON text never holds
+    // one (inside a string it is written \u0000), so it is refused wherever it stands.
+    if (const size_t nul = text.find('\0'); nul != std::string_view::npos) {
+        if (error) *error = "invalid JSON at byte " + std::to_string(nul + 1) + ": a NUL byte";
+        return std::nullopt;
+    }
     json root;
     DepthLimitedBuilder<json> builder(root, maxDepth);
     const bool ok = json::sax_parse(text.begin(), text.end(), &builder, json::input_format_t::json, /*strict=*/true);

@@ -15,8 +15,9 @@ namespace engine {
 // Deep enough for every file the game writes or reads.
 inline constexpr size_t kDefaultJsonDepth = 64;
 
-// The parsed value, or nullopt with one line in *error: the byte position and reason for a syntax error, or "nesting
-// deeper than N" when arrays and objects are nested more than maxDepth levels.
+// The parsed value, or nullopt with one line in *error: the byte position and reason for a syntax error (a NUL byte
+// anywhere is one), "nesting deeper than N" when arrays and objects are nested more than maxDepth levels, or the key
+// that an object gives twice.
 std::optional<nlohmann::json> ParseJson(std::string_view text, size_t maxDepth, std::string* error);
 // The same, keeping the members of each object in the order the text gives them (a remote list whose order counts).
 std::optional<nlohmann::ordered_json> ParseOrderedJson(std::string_view text, size_t maxDepth, std::string* error);

@@ -27,8 +27,13 @@ public:
     void AddSink(Sink sink) { sinks_.push_back(std::move(sink)); }
     void ClearSinks() { sinks_.clear(); }
 
-    // Keeps every line for later reading (tests and the driver's log verb).
+    // Keeps every line for later reading (tests and the driver's log verb), from now until StopCapture, which drops
+    // what was not read.
     void StartCapture() { capturing_ = true; }
+    void StopCapture() {
+        capturing_ = false;
+        captured_.clear();
+    }
     std::vector<LogLine> TakeCaptured();
     const std::vector<LogLine>& captured() const { return captured_; }
 

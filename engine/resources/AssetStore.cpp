@@ -78,13 +78,7 @@ AssetStore::AssetStore(const fs::path& assets, const std::vector<fs::path>& font
     : report_(std::move(report)) {
     ListSprites(assets);
     for (const fs::path& dir : fontDirs) ListFonts(dir);
-    std::error_code ec;
-    const fs::path sounds = assets / "sounds";
-    // A build without sounds has no folder to list; that is no problem until a scene names a clip.
-    if (fs::is_directory(sounds, ec)) {
-        clips_ = AudioClipLibrary(sounds, "assets/sounds");
-        for (const std::string& line : clips_.problems()) Say(line);
-    }
+    clips_ = AudioClipLibrary(assets / "sounds", "assets/sounds", report_);
 }
 
 void AssetStore::Say(const std::string& line) const {

@@ -2,7 +2,8 @@
 // The resource store of the game's assets folder: every .svg and .png file below it is a sprite named by its path
 // without the extension ("pictures/cat", "ui/panel"), every .ttf and .otf file in the font folders a font named by its
 // file name without the extension ("NotoSansArabic-Bold"; the Regular style also answers to the family alone,
-// "NotoSansArabic"), and the sounds of assets/sounds/ the audio clips (AudioClipLibrary).
+// "NotoSansArabic"), and the sounds of assets/sounds/ the audio clips (AudioClipLibrary: a sound that cannot be
+// read, or is not there, is reported once and stays silent).
 //
 // Names are listed when the store is made; a sprite's pixel size is read from its file the first time it is asked
 // for (librsvg for SVG: the document's width and height, else its view box; gdk-pixbuf for PNG), so a large picture

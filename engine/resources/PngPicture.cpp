@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <vector>
 
 namespace engine {
 
@@ -42,7 +43,15 @@ std::optional<PngSize> CheckPngPicture(std::string_view bytes, const PngLimits& 
         png_image_free(&image);
         return fail(std::move(why));
     }
+    // Last, every row is decoded, within the caps just checked: a cut download, noise in the pixel data or fewer
+    // rows than the header promises pass the header and fail only here. One byte a pixel is enough to see each row
+    // through, and keeps the scratch buffer at a quarter of the picture.
+    image.format = PNG_FORMAT_GRAY;
+    std::vector<png_byte> rows(PNG_IMAGE_SIZE(image));
+    const bool decoded = png_image_finish_read(&image, nullptr, rows.data(), 0, nullptr) != 0;
+    std::string why = decoded ? std::string() : std::string("has pixel data that does not decode: ") + image.message;
     png_image_free(&image);
+    if (!decoded) return fail(std::move(why));
     return PngSize{static_cast<int>(width), static_cast<int>(height)};
 }
 

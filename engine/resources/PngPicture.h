@@ -1,8 +1,9 @@
 #pragma once
-// Checks a PNG that came from outside (a download) before anything decodes it: the bytes must carry the PNG
-// signature and a readable header, and the header's width and height must fit the caps. Decoders pick their format
-// from the bytes whatever type is asked for, so a GIF or PCX named .png, or a small file that would decode to
-// gigabytes, is refused here, cheaply, from its first bytes.
+// Checks a PNG that came from outside (a download) before it is kept for drawing: the bytes must carry the PNG
+// signature and a readable header, the header's width and height must fit the caps, and then every row must decode.
+// Decoders pick their format from the bytes whatever type is asked for, so a GIF or PCX named .png, or a small file
+// that would decode to gigabytes, is refused cheaply from its first bytes, before any pixel is decoded; a download
+// cut short, noise in the pixel data or fewer rows than the header promises are refused by the decode.
 #include <optional>
 #include <string>
 #include <string_view>
@@ -20,8 +21,8 @@ struct PngSize {
     int height = 0;
 };
 
-// The picture's size from its header, or nullopt with one line in *error ("is not a PNG picture",
-// "is 9000x9000 pixels, more than 2048 a side").
+// The picture's size, or nullopt with one line in *error ("is not a PNG picture", "is 9000x9000 pixels, more than
+// 2048 a side", "has pixel data that does not decode: Not enough image data").
 std::optional<PngSize> CheckPngPicture(std::string_view bytes, const PngLimits& limits, std::string* error);
 
 }  // namespace engine

@@ -15,8 +15,8 @@
 // mark is the accepted database key, whatever the field holds by then.
 //
 // Remote data is untrusted: the services bound every answer, a code names a file only when it is a plain file name
-// (and is URL-encoded in addresses), and the picture must be a PNG whose header fits the picture caps before it is
-// kept for drawing.
+// (and is URL-encoded in addresses), and the picture must be a PNG that fits the picture caps and decodes whole
+// before it is shown and its code offered for collecting.
 #include <cstdint>
 #include <memory>
 #include <optional>

@@ -5,6 +5,10 @@
 // full disk costs the event, not the game. A failure is reported once through `onError` (then again only after an
 // event got through), since analytics must never flood the log. With a collector address each line is also posted
 // there (HttpPoster: in the background, bounded, one line for a failing collector).
+//
+// Years of play must not fill a disk: a line that would take the file past `maxFileBytes` first moves it to
+// "<file>.1" (replacing the older one there), so at most two files of about that size exist, the newest events kept.
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -13,6 +17,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "services/ServiceSettings.h"
 #include "services/analytics/Analytics.h"
 #include "services/network/HttpPoster.h"
 
@@ -24,7 +29,8 @@ public:
 
     // `file` is where events go (the settings name it, inside the data folder); `gameKey` names the game's account
     // in every line, as the settings give it.
-    JsonLinesAnalytics(std::filesystem::path file, std::string gameKey, ErrorSink onError, std::string collector = {});
+    JsonLinesAnalytics(std::filesystem::path file, std::string gameKey, ErrorSink onError, std::string collector = {},
+                       uintmax_t maxFileBytes = AnalyticsSettings::kDefaultMaxFileBytes);
     ~JsonLinesAnalytics() override;
 
     void Initialize() override;
@@ -32,17 +38,23 @@ public:
     void CustomEvent(std::string_view id) override;
 
     const std::filesystem::path& file() const { return file_; }
+    // Where the file goes when it is full.
+    std::filesystem::path olderFile() const;
     // The collector's poster; null without a collector.
     HttpPoster* collector() const { return collector_.get(); }
 
 private:
     void Append(nlohmann::json event);
+    // Moves a file that `bytes` more would take past the bound to olderFile(); false with *error when it cannot.
+    bool MakeRoomFor(size_t bytes, std::string* error);
 
     std::filesystem::path file_;
     std::string gameKey_;
     std::string session_;  // one per run, so lines of different runs can be told apart
     ErrorSink onError_;
+    uintmax_t maxFileBytes_;
     bool failing_ = false;
+    bool rotationFailing_ = false;
     std::unique_ptr<HttpPoster> collector_;
 };
 

@@ -5,6 +5,14 @@
 
 namespace services {
 
+namespace {
+
+std::string DamageName(const nlohmann::json& value) {
+    return PictureDamageNamed(value.get_ref<const std::string&>()) ? std::string() : "truncated, garbage or short";
+}
+
+}  // namespace
+
 ScriptedWebFetch::ScriptedWebFetch(std::unique_ptr<WebFetch> embedded) : embedded_(std::move(embedded)) {}
 ScriptedWebFetch::~ScriptedWebFetch() = default;
 
@@ -23,9 +31,14 @@ bool ScriptedWebFetch::OnAction(std::string_view action, const nlohmann::json& c
         {.name = "status", .type = engine::JsonType::Integer, .min = 100, .max = 999},
         {.name = "body", .type = engine::JsonType::String},
         {.name = "image", .type = engine::JsonType::Array},
+        {.name = "damage", .type = engine::JsonType::String, .rule = DamageName},
         {.name = "fail", .type = engine::JsonType::String, .nonEmpty = true},
         {.name = "embedded", .type = engine::JsonType::Boolean}};
     if (!ReadAnswerKind(command, kFields, "http respond", {"body", "image", "fail", "embedded"}, error)) return false;
+    if (command.contains("damage") && !command.contains("image")) {
+        if (error) *error = "http respond: damage is given with an image";
+        return false;
+    }
     // Without an address the answer goes to the oldest pending fetch (local addresses differ by machine).
     const std::optional<std::string> oldest = fetches_.OldestKey();
     const std::string url = command.contains("url") ? command.at("url").get<std::string>() : oldest.value_or("");
@@ -46,7 +59,10 @@ bool ScriptedWebFetch::OnAction(std::string_view action, const nlohmann::json& c
             if (error) *error = "http respond: image must be [width, height], each from 1 to 1000000";
             return false;
         }
-        answer = engine::WebAnswer::Reply(status, PlainPicture(size[0].get<int>(), size[1].get<int>()));
+        const PictureDamage damage =
+            command.contains("damage") ? *PictureDamageNamed(command.at("damage").get_ref<const std::string&>())
+                                       : PictureDamage::None;
+        answer = engine::WebAnswer::Reply(status, PlainPicture(size[0].get<int>(), size[1].get<int>(), damage));
     } else if (command.contains("fail")) {
         answer = engine::WebAnswer::Failure(command.at("fail").get<std::string>());
     } else {

@@ -3,6 +3,7 @@
 //   respond {url, status (200), body}      the pending fetch of that address gets this answer
 //   respond {url, status (200), image: [w, h]}   a PNG picture of that size (over 2048 a side: only its header,
 //                                          for checks that must refuse it before decoding)
+//   respond {url, image: [w, h], damage}   the same picture damaged: "truncated", "garbage" or "short" (PlainPicture)
 //   respond {url, fail: "reason"}          the fetch gets no answer (no connection, say)
 //   respond {url, embedded: true}          the answer the embedded (local) fetch gives for that address
 // Without url, a respond answers the oldest pending fetch (a local address differs by machine).

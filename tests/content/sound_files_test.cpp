@@ -62,10 +62,12 @@ TEST(SoundFiles, EveryClipTheScenesNameResolves) {
         ASSERT_TRUE(text) << scene;
         std::vector<std::string> names;
         CollectClipNames(nlohmann::json::parse(*text), &names);
+        // The game plays on without a sound whose file is missing, so a misspelt name would only be silent: each
+        // must be a file the library read.
         for (const std::string& name : names) {
-            std::shared_ptr<const engine::AudioClip> clip;
-            std::string error;
-            EXPECT_TRUE(clips.Find(name, &clip, &error)) << "assets/scenes/" << scene << ".json: " << error;
+            const std::shared_ptr<const engine::AudioClip> clip = clips.Find(name);
+            EXPECT_TRUE(clip && !clip->file.empty()) << "assets/scenes/" << scene << ".json: no sound file for \""
+                                                     << name << "\"";
         }
     }
 }

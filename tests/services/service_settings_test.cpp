@@ -32,6 +32,20 @@ TEST(ServiceSettings, ReadsTheAccountValuesAndKeepsTheRestForLaterServices) {
     EXPECT_EQ(settings->document["ads"]["banner"], "unit-1");
 }
 
+TEST(ServiceSettings, TheAnalyticsFileIsBoundedByDefaultOrAsTheSettingsSay) {
+    std::string error;
+    const auto fallback = Parse(kGood, "", &error);
+    ASSERT_TRUE(fallback) << error;
+    EXPECT_EQ(fallback->analytics.maxFileBytes, 4u << 20);
+    const auto small = Parse(kGood, R"({"analytics": {"maxFileBytes": 65536}})", &error);
+    ASSERT_TRUE(small) << error;
+    EXPECT_EQ(small->analytics.maxFileBytes, 65536u);
+    for (const std::string_view wrong : {R"({"analytics": {"maxFileBytes": 10}})", R"({"analytics": {"maxFileBytes": "4 MB"}})"}) {
+        EXPECT_FALSE(Parse(kGood, wrong, &error)) << wrong;
+        EXPECT_THAT(error, HasSubstr("analytics: \"maxFileBytes\" must be a whole number from 4096 to 1073741824"));
+    }
+}
+
 TEST(ServiceSettings, TheDataFolderFileReplacesKeysOneByOne) {
     std::string error;
     const auto settings = Parse(kGood, R"({"analytics": {"gameKey": "mine"}})", &error);
@@ -142,6 +156,26 @@ TEST_F(ServiceSettingsFiles, AnUnreadableFileIsRefused) {
     std::ofstream(dir_ / "huge.json") << std::string(ServiceSettings::kMaxBytes + 1, ' ');
     EXPECT_FALSE(ServiceSettings::Load(dir_ / "huge.json", {}, &error));
     EXPECT_THAT(error, HasSubstr("huge.json: is 1048577 bytes, larger than 1048576 bytes"));
+}
+
+TEST_F(ServiceSettingsFiles, AnEmptiedOrDamagedOverrideIsRefusedWithOneLineNamingIt) {
+    using namespace std::string_view_literals;
+    const std::filesystem::path shipped = ::test::ShippedAssets() / "config" / "settings.json";
+    const std::pair<std::string_view, std::string_view> cases[] = {
+        // An emptied file is not "no settings": the player meant something by it.
+        {""sv, ": is empty"},
+        // Whatever came after a NUL would otherwise pass unread.
+        {"{\"analytics\":{}}\0{\"analytics\":{\"file\":\"../x\"}}"sv, ": invalid JSON at byte 17: a NUL byte"},
+        // Which of the two a reader keeps is anybody's guess.
+        {R"({"analytics": {"gameKey": "a", "gameKey": "b"}})"sv,
+         ": invalid JSON: the key \"gameKey\" comes twice in one object"},
+    };
+    for (const auto& [text, message] : cases) {
+        std::ofstream(dir_ / "settings.json", std::ios::binary | std::ios::trunc) << text;
+        std::string error;
+        EXPECT_FALSE(ServiceSettings::Load(shipped, dir_ / "settings.json", &error)) << message;
+        EXPECT_EQ(error, (dir_ / "settings.json").string() + std::string(message));
+    }
 }
 
 TEST(ServiceSettings, ReadsTheRemoteRootsAndTheWaitBound) {

@@ -104,6 +104,36 @@ TEST_F(RuntimeSetup, ABrokenSettingsFileInTheDataFolderCostsOnlyItsOverrides) {
     EXPECT_THAT(stderrText, HasSubstr("the shipped settings are used without it"));
 }
 
+TEST_F(RuntimeSetup, WhatTheStartUpMetReachesTheDriversLogOneLineEach) {
+    // A damaged store moved aside, settings the player emptied, and a sound that cannot be read: all of it is met
+    // before a driver session exists, and its first `log` still says each once.
+    const engine::TempFolder data = ::test::NewTempFolder("kalimor-runtime-data-");
+    Write(data / Runtime::kStoreFile, std::string(4096, 'x'));
+    Write(data / "settings.json", "");
+    fs::remove(assets_ / "sounds");
+    fs::create_directory(assets_ / "sounds");
+    for (const auto& entry : fs::directory_iterator(fs::path(KALIMOR_SOURCE_ASSETS) / "sounds"))
+        fs::copy_file(entry.path(), assets_ / "sounds" / entry.path().filename());
+    Write(assets_ / "sounds" / "popup.ogg", "OggS");
+    RuntimeSettings settings = Settings(RuntimeSettings::Services::Scripted);
+    settings.dataDir = data.path();
+    ::testing::internal::CaptureStderr();
+    ::test::GameRuntime game{settings};
+    const auto replies = game.Play({R"({"do":"boot"})", R"({"do":"log"})", R"({"do":"log"})"});
+    ::testing::internal::GetCapturedStderr();
+    ASSERT_TRUE(replies[0]["ok"]) << replies[0];
+    std::vector<std::string> lines;
+    for (const json& line : replies[1]["value"]) {
+        EXPECT_EQ(line["level"], "error") << line;
+        lines.push_back(line["text"]);
+    }
+    EXPECT_THAT(lines, ::testing::UnorderedElementsAre(
+                           HasSubstr("assets/sounds/popup.ogg: cannot be read as a sound"),
+                           HasSubstr("moved the damaged file to " + (data / Runtime::kStoreFile).string()),
+                           (data / "settings.json").string() + ": is empty; the shipped settings are used without it"));
+    EXPECT_EQ(replies[2]["value"], json::array()) << "each was said once";
+}
+
 TEST_F(RuntimeSetup, BrokenShippedSettingsStopTheStartWithTheFileNamed) {
     Write(assets_ / "config" / "settings.json", R"({"analytics":{},"leaderboard":{"boards":{}}})");
     const engine::TempFolder data = ::test::NewTempFolder("kalimor-runtime-data-");

@@ -26,6 +26,7 @@ extern "C" const char* __lsan_default_suppressions() { return "leak:libvorbis.so
 namespace engine {
 namespace {
 
+using ::testing::EndsWith;
 using ::testing::StartsWith;
 
 class AudioFileInfoTest : public ::testing::Test {
@@ -115,26 +116,47 @@ TEST_F(AudioFileInfoTest, DamagedAndForeignFilesAreRefusedWithAReason) {
     EXPECT_DOUBLE_EQ(cut->duration, 0.5);
 }
 
-TEST_F(AudioFileInfoTest, TheClipLibraryNamesClipsByFileAndLeavesOutFilesItCannotRead) {
+TEST_F(AudioFileInfoTest, TheClipLibraryNamesClipsByFileAndKeepsUnreadableOrMissingOnesSilent) {
     Write("click.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 22050, 1, 2205);
     Write("win.ogg", SF_FORMAT_OGG | SF_FORMAT_VORBIS, 44100, 2, 88200);
     Put("broken.ogg", "OggS garbage");
     Put("notes.txt", "not a sound");
-    AudioClipLibrary clips(dir_.path(), "assets/sounds");
+    std::vector<std::string> reported;
+    AudioClipLibrary clips(dir_.path(), "assets/sounds", [&](const std::string& line) { reported.push_back(line); });
 
-    EXPECT_EQ(clips.Names(), (std::vector<std::string>{"click", "win"}));
-    ASSERT_EQ(clips.problems().size(), 1u);
-    EXPECT_THAT(clips.problems()[0], StartsWith("assets/sounds/broken.ogg: cannot be read as a sound: "));
+    EXPECT_EQ(clips.Names(), (std::vector<std::string>{"broken", "click", "win"}));
+    ASSERT_EQ(reported.size(), 1u);
+    EXPECT_THAT(reported[0], StartsWith("assets/sounds/broken.ogg: cannot be read as a sound: "));
+    EXPECT_THAT(reported[0], EndsWith("; the clip \"broken\" stays silent"));
     ASSERT_TRUE(clips.Find("click"));
     EXPECT_DOUBLE_EQ(clips.Find("click")->duration, 0.1);
     EXPECT_DOUBLE_EQ(clips.Find("win")->duration, 2.0);
+    // Silent: no file for an output to decode, and over as soon as it starts.
+    EXPECT_TRUE(clips.Find("broken")->file.empty());
+    EXPECT_EQ(clips.Find("broken")->duration, 0);
 
-    std::shared_ptr<const AudioClip> found;
+    // A name without a file is a silent clip of that name, said once however often it is asked for.
+    std::shared_ptr<const AudioClip> found, again;
     std::string error;
-    EXPECT_FALSE(clips.Find("clik", &found, &error));
-    EXPECT_EQ(error, "no audio clip \"clik\"");
+    EXPECT_TRUE(clips.Find("clik", &found, &error));
+    EXPECT_TRUE(clips.Find("clik", &again, &error));
+    ASSERT_TRUE(found);
+    EXPECT_EQ(found->name, "clik");
+    EXPECT_TRUE(found->file.empty());
+    EXPECT_EQ(found, again);
+    EXPECT_EQ(reported, clips.problems());
+    ASSERT_EQ(reported.size(), 2u);
+    EXPECT_EQ(reported[1], "assets/sounds: no sound file for the clip \"clik\" (clik.ogg or clik.wav); it stays silent");
+    EXPECT_FALSE(clips.Find("clik")) << "the plain lookup still tells a file from none";
     EXPECT_TRUE(clips.Find("", &found, &error));
     EXPECT_FALSE(found) << "no name is no clip";
+    EXPECT_EQ(reported.size(), 2u);
+
+    // A build without a sounds folder lists nothing, and says so only of the clips asked for.
+    AudioClipLibrary none(dir_ / "absent", "assets/sounds");
+    EXPECT_TRUE(none.problems().empty());
+    EXPECT_TRUE(none.Find("win", &found, &error));
+    EXPECT_THAT(none.problems(), ::testing::ElementsAre(::testing::HasSubstr("the clip \"win\"")));
 
     AudioClip tone;
     tone.name = "tone";

@@ -79,12 +79,14 @@ TEST_F(AudioTypesTest, ASceneRoutesASourceIntoTheMixerAndTheDriverReadsThem) {
     EXPECT_EQ(get(*source, "clip"), "theme");
     ASSERT_TRUE(registry.Call(*source, "Stop", nlohmann::json::array(), nullptr, nullptr, &error)) << error;
     EXPECT_EQ(get(*source, "isPlaying"), false);
-    EXPECT_FALSE(registry.Set(*source, "clip", "thme", nullptr, &error));
-    EXPECT_EQ(error, "AudioSource.clip: no audio clip \"thme\"");
+    // A name without a sound file is a silent clip of that name (the library says so once).
+    EXPECT_TRUE(registry.Set(*source, "clip", "thme", nullptr, &error)) << error;
+    EXPECT_EQ(get(*source, "clip"), "thme");
+    EXPECT_EQ(clips.problems().size(), 1u);
     EXPECT_FALSE(registry.Set(*source, "isPlaying", true, nullptr, &error)) << "playing is started by Play()";
 }
 
-TEST_F(AudioTypesTest, ABrokenMixerOrAnUnknownClipFailsTheSceneLoad) {
+TEST_F(AudioTypesTest, ABrokenMixerFailsTheSceneLoadAndAClipWithoutAFileIsSilent) {
     SceneLoader loader(registry);
     struct Case {
         const char* scene;
@@ -97,8 +99,6 @@ TEST_F(AudioTypesTest, ABrokenMixerOrAnUnknownClipFailsTheSceneLoad) {
         {R"({"objects": [{"name": "A", "components": [{"type": "AudioMixer", "fields": {"groups": [
             {"name": "Master", "volume": "loud"}]}}]}]})",
          "AudioMixer.groups[0]: \"volume\" must be decibels from -1000 to 1000, not string \"loud\""},
-        {R"({"objects": [{"name": "A", "components": [{"type": "AudioSource", "fields": {"clip": "missing"}}]}]})",
-         "no audio clip \"missing\""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.message);
@@ -108,6 +108,17 @@ TEST_F(AudioTypesTest, ABrokenMixerOrAnUnknownClipFailsTheSceneLoad) {
         EXPECT_EQ(error.rfind("game.json: ", 0), 0u) << error;
     }
     EXPECT_TRUE(engine.roots().empty()) << "nothing was built";
+
+    std::string error;
+    auto build = loader.PrepareText(
+        R"({"objects": [{"name": "A", "components": [{"type": "AudioSource", "fields": {"clip": "missing"}}]}]})",
+        "game.json", &engine, &error);
+    ASSERT_TRUE(build) << error;
+    build(engine);
+    const auto* source = engine.roots()[0]->GetComponent<AudioSource>();
+    ASSERT_TRUE(source && source->clip);
+    EXPECT_EQ(source->clip->name, "missing");
+    EXPECT_TRUE(source->clip->file.empty());
 }
 
 }  // namespace

@@ -24,7 +24,8 @@ TEST(ParseJsonTest, AcceptsValidTextAndKeepsItsValues) {
         {"\"كلمور\"", "\"كلمور\""},
         {"18446744073709551615", "18446744073709551615"},
         {"-9223372036854775808", "-9223372036854775808"},
-        {"{\"a\":1,\"a\":2}", "{\"a\":2}"},  // a repeated key: the last one wins
+        {"{\"a\":{\"k\":1},\"b\":{\"k\":2},\"k\":3}", "{\"a\":{\"k\":1},\"b\":{\"k\":2},\"k\":3}"},  // a key once per object
+        {"\"a\\u0000b\"", "\"a\\u0000b\""},  // an escaped NUL is a character like any other
     };
     for (const Case& c : cases) {
         std::string error;
@@ -62,6 +63,45 @@ TEST(ParseJsonTest, RefusesBadTextWithOneLineNamingTheByte) {
         EXPECT_FALSE(ParseJson(c.text, kDefaultJsonDepth, &error).has_value()) << c.text;
         EXPECT_EQ(error, c.error) << c.text;
     }
+}
+
+TEST(ParseJsonTest, ANulByteOrARepeatedKeyIsRefusedWhereTheParserWouldStopOrPick) {
+    using namespace std::string_view_literals;
+    struct Case {
+        std::string_view text;
+        std::string_view error;
+    };
+    const Case cases[] = {
+        // nlohmann ends the text at a NUL, so what follows one would pass unread.
+        {"{\"a\":1}\0{\"b\":2}"sv, "invalid JSON at byte 8: a NUL byte"},
+        {"{\"a\":1}\0"sv, "invalid JSON at byte 8: a NUL byte"},
+        {"[1,\0 2]"sv, "invalid JSON at byte 4: a NUL byte"},
+        {"\"a\0b\""sv, "invalid JSON at byte 3: a NUL byte"},
+        // Whichever value a reader keeps, the other is lost.
+        {"{\"a\":1,\"a\":2}", "invalid JSON: the key \"a\" comes twice in one object"},
+        {"[{\"x\":{\"b\":true,\"b\":false}}]", "invalid JSON: the key \"b\" comes twice in one object"},
+        {"{\"قطة\":1,\"قطة\":1}", "invalid JSON: the key \"قطة\" comes twice in one object"},
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        EXPECT_FALSE(ParseJson(c.text, kDefaultJsonDepth, &error).has_value()) << c.text;
+        EXPECT_EQ(error, c.error) << c.text;
+        EXPECT_FALSE(ParseOrderedJson(c.text, kDefaultJsonDepth, &error).has_value()) << c.text;
+        EXPECT_EQ(error, c.error) << c.text;
+    }
+}
+
+TEST(ParseJsonTest, ManyKeysOfAnOrderedObjectAreCheckedQuickly) {
+    std::string text = "{";
+    for (int i = 0; i < 50'000; ++i) text += (i ? ",\"" : "\"") + std::to_string(i) + "\":0";
+    const auto start = std::chrono::steady_clock::now();
+    std::string error;
+    const auto parsed = ParseOrderedJson(text + "}", kDefaultJsonDepth, &error);
+    ASSERT_TRUE(parsed) << error;
+    EXPECT_EQ(parsed->size(), 50'000u);
+    EXPECT_FALSE(ParseOrderedJson(text + ",\"49999\":1}", kDefaultJsonDepth, &error));
+    EXPECT_EQ(error, "invalid JSON: the key \"49999\" comes twice in one object");
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
 }
 
 TEST(ParseJsonTest, ALongBadTokenIsLeftOutOfTheMessage) {

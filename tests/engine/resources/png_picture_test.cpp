@@ -1,5 +1,5 @@
-// The check of downloaded pictures: only a PNG whose header fits the caps passes, and a huge claim is refused by
-// its header alone.
+// The check of downloaded pictures: only a PNG whose header fits the caps and whose every row decodes passes, and a
+// huge claim is refused by its header alone.
 #include "engine/resources/PngPicture.h"
 
 #include <gmock/gmock.h>
@@ -34,7 +34,7 @@ std::string HeaderClaiming(uint32_t width, uint32_t height, bool goodCrc = true)
     return out;
 }
 
-TEST(PngPicture, OnlyAPngWhoseHeaderFitsTheCapsPasses) {
+TEST(PngPicture, OnlyAPngThatFitsTheCapsAndDecodesWholePasses) {
     const std::string real =
         test::ReadFile(test::ShippedAssets() / "sponsors" / "storage" / "kalimor2026.png").value_or("");
     ASSERT_FALSE(real.empty());
@@ -51,6 +51,8 @@ TEST(PngPicture, OnlyAPngWhoseHeaderFitsTheCapsPasses) {
         {HeaderClaiming(100000, 100000), "more than 2048 a side"},
         {HeaderClaiming(64, 64, false), "libpng cannot read"},
         {HeaderClaiming(64, 64), "libpng cannot read"},  // a header and no picture after it
+        // A well-formed header and half the pixel data: only decoding every row tells.
+        {real.substr(0, real.size() / 2), "has pixel data that does not decode"},
         {std::string(5u << 20, 'x'), "bytes, more than 4194304"},
     };
     for (const auto& [bytes, why] : refused) {

@@ -85,6 +85,62 @@ TEST_F(JsonLinesAnalyticsTest, AFileThatCannotBeWrittenIsReportedOnceUntilItWork
     EXPECT_EQ(errors_.size(), 2u);
 }
 
+TEST_F(JsonLinesAnalyticsTest, AFullFileMovesAsideSoAtMostTwoFilesOfAboutTheBoundExist) {
+    constexpr uintmax_t kBound = 1000;
+    const auto file = dir_ / "events.jsonl";
+    const auto older = dir_ / "events.jsonl.1";
+    auto linesOf = [](const std::filesystem::path& path) {
+        std::ifstream in(path);
+        std::vector<json> lines;
+        for (std::string line; std::getline(in, line);) lines.push_back(json::parse(line));  // each line whole
+        return lines;
+    };
+    // Across runs, as years of play would come.
+    for (int run = 0; run < 3; ++run) {
+        JsonLinesAnalytics analytics(file, "key-1", sink_, {}, kBound);
+        for (int i = 0; i < 40; ++i) analytics.CustomEvent("Level Reported: " + std::to_string(run * 40 + i));
+        EXPECT_EQ(analytics.olderFile(), older);
+    }
+    EXPECT_TRUE(errors_.empty());
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(dir_.path()))
+        names.push_back(entry.path().filename().string());
+    EXPECT_THAT(names, ::testing::UnorderedElementsAre("events.jsonl", "events.jsonl.1"));
+    EXPECT_LE(std::filesystem::file_size(file), kBound);
+    EXPECT_LE(std::filesystem::file_size(older), kBound);
+    EXPECT_GT(std::filesystem::file_size(older), kBound / 2) << "a file is moved only once it is about full";
+
+    // The newest events are kept, in order and without a gap: the older file's run straight into the current one's.
+    std::vector<json> kept = linesOf(older);
+    for (json& line : linesOf(file)) kept.push_back(std::move(line));
+    ASSERT_FALSE(kept.empty());
+    EXPECT_EQ(kept.back()["id"], "Level Reported: 119");
+    const int first = std::stoi(kept.front()["id"].get<std::string>().substr(std::string("Level Reported: ").size()));
+    for (size_t i = 0; i < kept.size(); ++i)
+        EXPECT_EQ(kept[i]["id"], "Level Reported: " + std::to_string(first + static_cast<int>(i)));
+
+    // A line larger than the bound still goes in, alone in a fresh file.
+    JsonLinesAnalytics analytics(file, "key-1", sink_, {}, kBound);
+    analytics.CustomEvent(std::string(2 * kBound, 'x'));
+    ASSERT_EQ(linesOf(file).size(), 1u);
+    analytics.CustomEvent("after");
+    EXPECT_EQ(linesOf(file).size(), 1u);
+    EXPECT_EQ(linesOf(older).size(), 1u);
+    EXPECT_TRUE(errors_.empty());
+}
+
+TEST_F(JsonLinesAnalyticsTest, AFullFileThatCannotMoveAsideStillTakesEventsAndIsToldOnce) {
+    const auto file = dir_ / "events.jsonl";
+    // A folder in the older file's place, with something in it: no rename can replace it.
+    std::filesystem::create_directories(dir_ / "events.jsonl.1" / "kept");
+    JsonLinesAnalytics analytics(file, "key-1", sink_, {}, 300);
+    for (int i = 0; i < 10; ++i) analytics.CustomEvent("Level Reported: " + std::to_string(i));
+    EXPECT_EQ(Lines().size(), 10u);
+    ASSERT_EQ(errors_.size(), 1u);
+    EXPECT_THAT(errors_[0], HasSubstr("analytics: cannot move the full "));
+    EXPECT_THAT(errors_[0], HasSubstr("events.jsonl.1"));
+}
+
 TEST_F(JsonLinesAnalyticsTest, WithACollectorEachLineIsAlsoPostedAndAFailingOneIsToldOnce) {
     test::LoopbackHttpServer collector;
     {

@@ -94,6 +94,9 @@ TEST(ScriptedRemote, AWrongActionIsRefusedWithOneLine) {
         {Act(db, {{"action", "answer"}, {"keys", json::array()}, {"fail", true}}), "give exactly one of"},
         {Act(db, {{"action", "shout"}}), "db: unknown action \"shout\" (actions: calls, answer)"},
         {Act(http, {{"action", "respond"}, {"url", "https://x"}, {"body", ""}}), "no fetch of \"https://x\" is pending"},
+        {Act(http, {{"action", "respond"}, {"image", {3, 2}}, {"damage", "burnt"}}),
+         "\"damage\" must be truncated, garbage or short, not string \"burnt\""},
+        {Act(http, {{"action", "respond"}, {"body", "x"}, {"damage", "short"}}), "damage is given with an image"},
     };
     for (const auto& [error, expected] : cases) EXPECT_THAT(error, HasSubstr(expected));
     EXPECT_FALSE(read->Poll());  // nothing refused answered it
