@@ -4,7 +4,13 @@
 // With repetitions the median aggregate stands for a benchmark, otherwise its single run. Times on these machines are
 // noisy, so a missed target is printed as "over" and is not a failure: the exit status is non-zero only when an input
 // is malformed.
+//
+// Given a growth table too ([{"name", "benchmark", "sizes"}]: one benchmark run at rising sizes) and a report path, it
+// also writes the report in Markdown: the ratios as printed, then each benchmark's time at every size and how much it
+// grew from the size before, per tenfold (a time that grows with its input grows tenfold).
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <fstream>
 #include <map>
@@ -131,6 +137,34 @@ std::vector<Target> ReadTargets(const std::string& path) {
     return targets;
 }
 
+struct Growth {
+    std::string name;
+    std::string benchmark;
+    std::vector<int64_t> sizes;
+};
+
+std::vector<Growth> ReadGrowth(const std::string& path) {
+    const json table = ReadJson(path);
+    if (!table.is_array()) throw BadInput(path + ": must be an array of {\"name\", \"benchmark\", \"sizes\"}");
+    std::vector<Growth> growths;
+    size_t index = 0;
+    for (const json& entry : table) {
+        const std::string where = path + ": [" + std::to_string(index++) + "]";
+        if (!entry.is_object()) throw BadInput(where + ": not an object");
+        Growth g{Text(entry, "name", where), Text(entry, "benchmark", where), {}};
+        const json* sizes = entry.contains("sizes") ? &entry["sizes"] : nullptr;
+        if (!sizes || !sizes->is_array() || sizes->size() < 2)
+            throw BadInput(where + ": \"sizes\" must list at least two sizes");
+        for (const json& size : *sizes) {
+            if (!size.is_number_integer() || size.get<int64_t>() <= 0 || (!g.sizes.empty() && size <= g.sizes.back()))
+                throw BadInput(where + ": \"sizes\" must be rising positive whole numbers");
+            g.sizes.push_back(size.get<int64_t>());
+        }
+        growths.push_back(std::move(g));
+    }
+    return growths;
+}
+
 // The time standing for a benchmark, or why there is none.
 std::optional<double> TimeOf(const std::map<std::string, Measurement>& results, const std::string& name,
                              std::string& why) {
@@ -163,6 +197,61 @@ std::string Format(const char* format, double value) {
     return text;
 }
 
+// A time in the unit that keeps it readable.
+std::string Duration(double nanoseconds) {
+    if (nanoseconds >= 1e9) return Format("%.2f s", nanoseconds / 1e9);
+    if (nanoseconds >= 1e6) return Format("%.2f ms", nanoseconds / 1e6);
+    if (nanoseconds >= 1e3) return Format("%.2f us", nanoseconds / 1e3);
+    return Format("%.0f ns", nanoseconds);
+}
+
+// 100000 as "100,000".
+std::string Grouped(int64_t n) {
+    std::string digits = std::to_string(n), out;
+    for (size_t i = 0; i < digits.size(); ++i) {
+        if (i > 0 && (digits.size() - i) % 3 == 0) out += ',';
+        out += digits[i];
+    }
+    return out;
+}
+
+std::string MarkdownTable(const std::vector<std::vector<std::string>>& rows) {
+    std::string out;
+    for (size_t r = 0; r < rows.size(); ++r) {
+        out += "|";
+        for (const std::string& cell : rows[r]) out += " " + cell + " |";
+        out += "\n";
+        if (r == 0) {
+            out += "|";
+            for (size_t i = 0; i < rows[r].size(); ++i) out += " --- |";
+            out += "\n";
+        }
+    }
+    return out;
+}
+
+// Each size's time and its growth from the size before, scaled to a tenfold step.
+std::vector<std::vector<std::string>> GrowthRows(const std::map<std::string, Measurement>& results,
+                                                 const std::vector<Growth>& growths) {
+    std::vector<std::vector<std::string>> rows = {{"measure", "benchmark", "entries", "time", "growth per x10"}};
+    for (const Growth& g : growths) {
+        std::optional<double> before;
+        for (size_t i = 0; i < g.sizes.size(); ++i) {
+            const std::string name = g.benchmark + "/" + std::to_string(g.sizes[i]);
+            std::string why;
+            const std::optional<double> time = TimeOf(results, name, why);
+            std::string growth = "-";
+            if (time && before && *before > 0) {
+                const double steps = std::log10(static_cast<double>(g.sizes[i]) / static_cast<double>(g.sizes[i - 1]));
+                growth = Format("%.1f", std::pow(*time / *before, 1 / steps));
+            }
+            rows.push_back({g.name, name, Grouped(g.sizes[i]), time ? Duration(*time) : why, growth});
+            before = time;
+        }
+    }
+    return rows;
+}
+
 void PrintTable(const std::vector<std::vector<std::string>>& rows) {
     std::vector<size_t> widths;
     for (const auto& row : rows)
@@ -183,8 +272,8 @@ void PrintTable(const std::vector<std::vector<std::string>>& rows) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: %s RESULTS.json RATIOS.json\n", argv[0]);
+    if (argc != 3 && argc != 5) {
+        std::fprintf(stderr, "usage: %s RESULTS.json RATIOS.json [GROWTH.json REPORT.md]\n", argv[0]);
         return 2;
     }
     try {
@@ -218,6 +307,17 @@ int main(int argc, char** argv) {
             rows.push_back({t.name, baselineName, ratio, Format("%.2f", t.target), verdict});
         }
         PrintTable(rows);
+        if (argc == 5) {
+            const auto growth = GrowthRows(results, ReadGrowth(argv[3]));
+            rows[0].back() = "holds";
+            const std::string report = "# Benchmarks\n\nMedian CPU times of " + std::string(argv[1]) +
+                                       ".\n\n## Ratios\n\n" + MarkdownTable(rows) +
+                                       "\n## Growth from 100 to 100,000 entries\n\n" + MarkdownTable(growth);
+            std::ofstream out(argv[4]);
+            if (!(out << report)) throw BadInput(std::string(argv[4]) + ": cannot be written");
+            std::printf("\n");
+            PrintTable(growth);
+        }
     } catch (const BadInput& e) {
         std::fprintf(stderr, "bench_ratios: %s\n", e.what());
         return 1;

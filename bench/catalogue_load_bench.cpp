@@ -45,6 +45,8 @@ void BM_CatalogueLoad(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
-BENCHMARK(BM_CatalogueLoad)->Arg(2000);
+// 2,000 for the ratio to the parse; the rest for the growth from 100 to 100,000 entries (text far beyond what a
+// catalogue file may hold, for how the loader's work grows).
+BENCHMARK(BM_CatalogueLoad)->Arg(2000)->Arg(100)->Arg(1000)->Arg(10000)->Arg(100000);
 
 }  // namespace

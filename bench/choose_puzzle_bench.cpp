@@ -13,9 +13,7 @@
 
 namespace {
 
-constexpr int64_t kRecords = 5000;
-
-// 100 entries per level number; the first 5,000 played, every third of them lost, recorded newest first.
+// 100 entries per level number; the first half played, every third of them lost, recorded newest first.
 struct Progress {
     std::vector<game::Level> levels;
     std::vector<game::LevelSaveData> records;
@@ -27,7 +25,7 @@ struct Progress {
             level.level = static_cast<int32_t>(1 + i / 100);
             levels.push_back(level);
         }
-        for (int64_t i = std::min(kRecords, entries); i-- > 0;)
+        for (int64_t i = entries / 2; i-- > 0;)
             records.push_back({static_cast<int32_t>(i), i % 3 != 0});
     }
 };
@@ -43,14 +41,15 @@ void BM_ChooseNextPuzzle(benchmark::State& state) {
         benchmark::DoNotOptimize(chosen);
     }
 }
-BENCHMARK(BM_ChooseNextPuzzle)->Arg(10000);
+// 10,000 for the ratio to the sort; the rest for the growth from 100 to 100,000 entries.
+BENCHMARK(BM_ChooseNextPuzzle)->Arg(10000)->Arg(100)->Arg(1000)->Arg(100000);
 
 void BM_SortCatalogue(benchmark::State& state) {
     const Progress progress(state.range(0));
     // Each entry's selection key, with its catalogue index to keep.
     std::vector<std::pair<int32_t, int32_t>> keys;
     for (size_t i = 0; i < progress.levels.size(); ++i)
-        keys.emplace_back(progress.levels[i].level + (static_cast<int64_t>(i) < kRecords ? 1000 : 0),
+        keys.emplace_back(progress.levels[i].level + (i < progress.records.size() ? 1000 : 0),
                           static_cast<int32_t>(i));
     for (auto _ : state) {
         std::vector<std::pair<int32_t, int32_t>> sorted = keys;

@@ -4,7 +4,10 @@
 #include <cstdint>
 #include <string>
 
+#include "bench/EmptyFrame.h"
 #include "engine/core/Engine.h"
+
+namespace bench {
 
 namespace {
 
@@ -18,18 +21,26 @@ protected:
     void OnFrame() override { ++ticks; }
 };
 
+}  // namespace
+
 // One whole frame at 60 frames a second, with the fixed steps it brings, over components that override only OnFrame.
-void BM_EmptyFrame(benchmark::State& state) {
+void RunEmptyFrames(benchmark::State& state, int64_t components) {
     engine::Engine engine;
-    for (int64_t i = 0; i < state.range(0); ++i) engine.CreateObject("Idle " + std::to_string(i)).AddComponent<Idle>();
-    // The first frames run the starts and teach the engine which notifications each component leaves alone.
+    for (int64_t i = 0; i < components; ++i) engine.CreateObject("Idle " + std::to_string(i)).AddComponent<Idle>();
+    // The first frames run the starts.
     for (int i = 0; i < 3; ++i) engine.RunFrame(1.0 / 60);
     for (auto _ : state) {
         engine.RunFrame(1.0 / 60);
         benchmark::ClobberMemory();
     }
-    state.SetItemsProcessed(state.iterations() * state.range(0));
+    state.SetItemsProcessed(state.iterations() * components);
 }
+
+namespace {
+
+void BM_EmptyFrame(benchmark::State& state) { RunEmptyFrames(state, state.range(0)); }
 BENCHMARK(BM_EmptyFrame)->Arg(1000);
 
 }  // namespace
+
+}  // namespace bench

@@ -30,6 +30,8 @@ constexpr int64_t kLargestCatalogue = (game::kMaxCatalogueBytes - 1) / (kShortes
 
 // The sizes measured: a long-played catalogue and the largest one.
 void Sizes(benchmark::internal::Benchmark* b) { b->Arg(10000)->Arg(kLargestCatalogue); }
+// And for the save itself, the growth from 100 to 100,000 progress entries.
+void GrowthSizes(benchmark::internal::Benchmark* b) { Sizes(b->Arg(100)->Arg(1000)->Arg(100000)); }
 
 // Empty when the loader still takes the shortest entry, else why not: the largest size is only right while it does.
 std::string ShortestEntryRefused() {
@@ -95,7 +97,7 @@ void SaveAfterEach(benchmark::State& state, Play play) {
 void BM_SaveRecord(benchmark::State& state) {
     SaveAfterEach(state, [](game::SaveData& record) { ++record.coins; });
 }
-BENCHMARK(BM_SaveRecord)->Apply(Sizes);
+BENCHMARK(BM_SaveRecord)->Apply(GrowthSizes);
 
 // A change that makes the text longer: a puzzle played for the first time adds its progress entry.
 void BM_SaveNewProgress(benchmark::State& state) {

@@ -53,7 +53,9 @@ GameServices& GameServices::Install(engine::Engine& engine, GameServicesSetup se
     RequiredStore(setup.store);
     engine::SceneObject& object = engine.CreateObject(std::string(kObjectName));
     object.KeepAcrossSceneLoads();
-    return object.AddComponent<GameServices>(std::move(setup));
+    auto& services = object.AddComponent<GameServices>(std::move(setup));
+    services.PublishFirstInstance();
+    return services;
 }
 
 GameServices& GameServices::Install(engine::Engine& engine, engine::PreferenceStore& store,
@@ -73,7 +75,10 @@ ScreenSize GameServices::screen() const {
 void GameServices::SetScreen(ScreenSize screen) { display_->Resize(Pixels(screen)); }
 
 GameServices* GameServices::Of(const engine::Engine& engine) {
-    // Inactive too: switching the carrier object off must not cut the game off from its store.
+    // The first one installed, published so that the components asking every frame need not search the scene; the
+    // search stays for one installed after it is gone. Inactive too: switching the carrier object off must not cut
+    // the game off from its store.
+    if (GameServices* published = Instance(engine); published && !published->IsDestroyed()) return published;
     return engine.FindComponent<GameServices>(true);
 }
 

@@ -26,6 +26,7 @@
 
 #include "engine/backend/ResourceStore.h"
 #include "engine/core/Component.h"
+#include "engine/core/SingleInstance.h"
 #include "engine/input/InputState.h"
 #include "engine/store/PreferenceStore.h"
 #include "engine/ui/Screen.h"
@@ -85,7 +86,7 @@ struct GameServicesSetup {
     services::StoreSettings storeSettings;  // advert identifiers, the store page
 };
 
-class GameServices : public engine::Component {
+class GameServices : public engine::Component, public engine::SingleInstance<GameServices> {
 public:
     static constexpr std::string_view kTypeName = "GameServices";
     static constexpr std::string_view kObjectName = "GameServices";

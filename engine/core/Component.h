@@ -5,6 +5,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <utility>
 
 #include "engine/core/Handle.h"
 #include "engine/routine/Routine.h"
@@ -84,8 +86,23 @@ protected:
 private:
     friend class Engine;
     friend class SceneObject;
+    template <class T, class... Args>
+    friend std::shared_ptr<T> MakeComponent(Args&&... args);
 
     static constexpr uint8_t kSkipFixedStep = 1, kSkipFrame = 2, kSkipLateFrame = 4;
+
+    // The per-frame notifications T does not override, known from its type: the engine leaves it out of those passes
+    // from the start, not only once a first call has shown it (an inactive component would never be called to show it).
+    // `&T::OnFrame` names Component's own notification unless T or a base between overrides it, and an override is
+    // out of reach from here, which the requirement then fails on too.
+    template <class T>
+    static constexpr uint8_t SkipsOf() {
+        using Hook = void (Component::*)();
+        const bool fixedStep = requires { requires std::is_same_v<decltype(&T::OnFixedStep), Hook>; };
+        const bool frame = requires { requires std::is_same_v<decltype(&T::OnFrame), Hook>; };
+        const bool lateFrame = requires { requires std::is_same_v<decltype(&T::OnLateFrame), Hook>; };
+        return (fixedStep ? kSkipFixedStep : 0) | (frame ? kSkipFrame : 0) | (lateFrame ? kSkipLateFrame : 0);
+    }
 
     SceneObject* object_ = nullptr;  // the owner outlives its components
     uint8_t skip_ = 0;
@@ -104,5 +121,13 @@ private:
 // Components declare their type name once: `static constexpr std::string_view kTypeName = "Button";`
 template <class T>
 concept ComponentType = std::is_base_of_v<Component, T> && requires { T::kTypeName; };
+
+// Makes a component of type T, not yet attached to an object: every component is made here.
+template <class T, class... Args>
+std::shared_ptr<T> MakeComponent(Args&&... args) {
+    auto component = std::make_shared<T>(std::forward<Args>(args)...);
+    component->skip_ = Component::SkipsOf<T>();
+    return component;
+}
 
 }  // namespace engine

@@ -44,7 +44,7 @@ public:
 
     template <ComponentType T, class... Args>
     T& AddComponent(Args&&... args) {
-        auto component = std::make_shared<T>(std::forward<Args>(args)...);
+        auto component = MakeComponent<T>(std::forward<Args>(args)...);
         T& ref = *component;
         Attach(std::move(component), T::kTypeName);
         return ref;

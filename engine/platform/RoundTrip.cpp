@@ -68,6 +68,14 @@ public:
         block_->name = host;
         block_->hints.ai_family = AF_UNSPEC;
         block_->hints.ai_socktype = SOCK_STREAM;
+        // A literal address needs no name server: it is read here at once, and no look-up thread starts for it.
+        addrinfo literal = block_->hints;
+        literal.ai_flags = AI_NUMERICHOST;
+        if (::getaddrinfo(block_->name.c_str(), nullptr, &literal, &block_->request.ar_result) == 0) {
+            block_->holders.store(1);  // nothing queued, so no notice will come
+            return;
+        }
+        block_->request.ar_result = nullptr;
         block_->request.ar_name = block_->name.c_str();
         block_->request.ar_request = &block_->hints;
         sigevent notice{};
@@ -78,11 +86,13 @@ public:
         if (const int code = ::getaddrinfo_a(GAI_NOWAIT, list, 1, &notice); code != 0) {
             startError_ = ::gai_strerror(code);
             block_->holders.store(1);  // no notice will come
+            return;
         }
+        queued_ = true;
     }
     ~AddressLookup() {
         // A look-up taken off the queue before it ran sends no notice, so its share is released here too.
-        if (startError_.empty() && ::gai_cancel(&block_->request) == EAI_CANCELED) Release(block_);
+        if (queued_ && ::gai_cancel(&block_->request) == EAI_CANCELED) Release(block_);
         Release(block_);
     }
     AddressLookup(const AddressLookup&) = delete;
@@ -95,7 +105,7 @@ public:
             return nullptr;
         }
         const gaicb* list[] = {&block_->request};
-        for (;;) {
+        while (queued_) {
             const int code = ::gai_error(&block_->request);
             if (code == 0) break;
             if (code != EAI_INPROGRESS) {
@@ -122,6 +132,7 @@ public:
 private:
     LookupBlock* block_;
     std::string startError_;
+    bool queued_ = false;  // handed to getaddrinfo_a, whose notice then holds a share of the block
 };
 
 // Waits for `events` on `fd` in short slices. Answers the poll's events, 0 on time-out or stop (*why says which).

@@ -4,7 +4,8 @@
 //     lets a process open when one of its groups lies in net.ipv4.ping_group_range; no raw socket, no privilege;
 //   - otherwise the time a TCP connection to a port takes to be accepted or refused: either answer comes back from
 //     the host, so either is one round trip.
-// The host name is looked up first (getaddrinfo_a, so the look-up too is bounded by the time limit and by `stop`).
+// A host name is looked up first (getaddrinfo_a, so the look-up too is bounded by the time limit and by `stop`); a
+// literal IPv4 or IPv6 address is used as it is.
 // Blocking; returns within the time limit, and within a few milliseconds of a stop request.
 #include <chrono>
 #include <cstdint>

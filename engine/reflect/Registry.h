@@ -56,7 +56,7 @@ public:
             info.name = T::kTypeName;
             info.isInstance = [](const Component& c) { return dynamic_cast<const T*>(&c) != nullptr; };
             if constexpr (std::is_default_constructible_v<T> && !std::is_abstract_v<T>)
-                info.factory = [] { return std::shared_ptr<Component>(std::make_shared<T>()); };
+                info.factory = [] { return std::shared_ptr<Component>(MakeComponent<T>()); };
             AddName(info);
         }
         return TypeBuilder<T>(info, slots_, problems_);

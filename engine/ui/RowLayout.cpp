@@ -5,6 +5,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/reflect/Registry.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/WidgetOf.h"
 
 namespace engine {
 
@@ -13,7 +14,7 @@ void RowLayout::Arrange() {
     int count = 0;
     for (const auto& child : object().children()) {
         if (!child->activeSelf() || child->IsDestroyed()) continue;
-        if (const auto* place = child->GetComponent<RectTransform>()) {
+        if (const auto* place = WidgetOf<RectTransform>(*child)) {
             total += place->size.x;
             ++count;
         }
@@ -25,7 +26,7 @@ void RowLayout::Arrange() {
     float edge = -direction * total / 2;
     for (const auto& child : object().children()) {
         if (!child->activeSelf() || child->IsDestroyed()) continue;
-        auto* place = child->GetComponent<RectTransform>();
+        auto* place = WidgetOf<RectTransform>(*child);
         if (!place) continue;
         const float width = place->size.x;
         const float centre = edge + direction * width / 2;

@@ -8,6 +8,7 @@ class EventManagerTools;
 
 class EventEntryBase {
 public:
+    EventEntryBase() = default;
     virtual ~EventEntryBase() = default;
 
     // One step; true when the event is over and must be dropped.
@@ -20,6 +21,10 @@ public:
     class Timer_DeltaTimeEventEntry;
 
 protected:
+    // For the built-in timer alone: the scheduler steps it in place, without a virtual call per timer and frame.
+    struct SteppedInPlace {};
+    explicit EventEntryBase(SteppedInPlace) : steppedInPlace_(true) {}
+
     // The clock copies of the scheduler the event was started on, which belong to that scheduler's engine (only that
     // scheduler steps the event); a clock standing at 0 until it is started.
     const FrameClock& clock() const { return *clock_; }
@@ -28,6 +33,7 @@ private:
     friend class EventManagerTools;
     static constexpr FrameClock kNotStarted{};
     const FrameClock* clock_ = &kNotStarted;
+    bool steppedInPlace_ = false;
 };
 
 }  // namespace CorvelTools

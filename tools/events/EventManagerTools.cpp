@@ -4,6 +4,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
+#include "tools/events/Timer_DeltaTimeEventEntry.h"
 
 namespace CorvelTools {
 
@@ -52,6 +53,10 @@ void EventManagerTools::OnFrame() {
     statics.timeScale = static_cast<float>(clock.timeScale);
     statics.deltaTime = static_cast<float>(clock.deltaTime);
     statics.unscaledDeltaTime = static_cast<float>(clock.unscaledDeltaTime);
+    // A negative time scale would run timers backwards; time that goes nowhere adds nothing.
+    auto forward = [](float d) { return d > 0 ? d : 0.0f; };
+    statics.advance[0] = forward(statics.deltaTime);
+    statics.advance[1] = forward(statics.unscaledDeltaTime);
 
     // Newest first. The length is read once, so an event started by a callback lies beyond the walk and takes its
     // first step in the next pass. A finished event's slot is emptied during the walk and the list closed up after
@@ -60,7 +65,8 @@ void EventManagerTools::OnFrame() {
     for (size_t i = deltaUpdateEntries.size(); i-- > 0;) {
         bool over;
         try {
-            over = deltaUpdateEntries[i]->OperateAndCheck();
+            EventEntryBase& entry = *deltaUpdateEntries[i];
+            over = entry.steppedInPlace_ ? static_cast<Timer_DeltaTimeEventEntry&>(entry).Step() : entry.OperateAndCheck();
         } catch (...) {
             over = true;  // a failing event is dropped quietly; the others go on
         }

@@ -9,9 +9,13 @@
 
 namespace CorvelTools {
 
-// The fields are declared in the order a step reads them, so that a step touches as little memory as it can.
-class EventEntryBase::Timer_DeltaTimeEventEntry : public EventEntryBase {
+// The fields are declared in the order a step reads them, so that a step touches as little memory as it can. The
+// scheduler steps timers in place (see EventEntryBase::SteppedInPlace), so a timer kind of one's own derives from
+// EventEntryBase, not from this one.
+class EventEntryBase::Timer_DeltaTimeEventEntry final : public EventEntryBase {
 public:
+    Timer_DeltaTimeEventEntry() : EventEntryBase(SteppedInPlace{}) {}
+
     // Seconds. A timer without a positive duration has nothing to wait for: its first step reports 1 and finishes.
     float duration = 0;
     EventTimeMode eventTimeMode = EventTimeMode::Scaled;
@@ -23,7 +27,27 @@ public:
     std::function<void(float)> methodToCall = DoNothingProgressCall();
     std::function<void()> onFinishCall = DoNothingCall();
 
-    bool OperateAndCheck() override;
+    bool OperateAndCheck() override { return Step(); }
+
+private:
+    friend class EventManagerTools;
+    // One step, inline so the scheduler's pass runs it without a call.
+    bool Step() {
+        // The frame's time, never negative, as the scheduler worked it out for this timer's mode.
+        const float d = clock().advance[eventTimeMode == EventTimeMode::Scaled ? 0 : 1];
+        // Dividing by a zero, negative or NaN duration would give a progress that never reaches 1, or NaN.
+        if (duration > 0) [[likely]]
+            t += d / duration;
+        else
+            t = 1;
+        if (t >= 1) [[unlikely]] {
+            methodToCall(1.0f);
+            onFinishCall();
+            return true;
+        }
+        methodToCall(t);
+        return false;
+    }
 };
 
 using Timer_DeltaTimeEventEntry = EventEntryBase::Timer_DeltaTimeEventEntry;

@@ -58,6 +58,13 @@ private:
     std::string tag_;
 };
 
+// Overrides nothing itself: its notifications are the ones OnlyFrame overrides.
+class FrameFromBase : public OnlyFrame {
+public:
+    static constexpr std::string_view kTypeName = "FrameFromBase";
+    using OnlyFrame::OnlyFrame;
+};
+
 TEST(FramePasses, EachComponentGetsOnlyWhatItOverridesInCreationOrder) {
     Journal journal;  // outlives the engine
     Engine engine;
@@ -87,6 +94,31 @@ TEST(FramePasses, EachComponentGetsOnlyWhatItOverridesInCreationOrder) {
     a.SetEnabled(true);
     engine.RunFrame(kFrame);
     EXPECT_THAT(journal.Take(), ElementsAre("c.fixed", "a.frame", "f.frame", "b.late", "e.late"));
+}
+
+// Which passes a component is in is known from its type before it is ever called: one that is inactive or disabled
+// from the start, or whose override lives in a base class, is still called once it is active, and only then.
+TEST(FramePasses, OverridesInBaseClassesAndLateActivationsAreHeard) {
+    Journal journal;
+    Engine engine;
+    engine.CreateObject("A").AddComponent<FrameFromBase>(journal, "a");
+    SceneObject& sleeping = engine.CreateObject("B");
+    sleeping.SetActive(false);
+    sleeping.AddComponent<FrameFromBase>(journal, "b");
+    sleeping.AddComponent<OnlyLate>(journal, "b");
+    auto& disabled = engine.CreateObject("C").AddComponent<OnlyFixed>(journal, "c");
+    disabled.SetEnabled(false);
+    engine.RunFrame(kFrame);
+    EXPECT_THAT(journal.Take(), ElementsAre("a.frame"));
+
+    sleeping.SetActive(true);
+    disabled.SetEnabled(true);
+    engine.RunFrame(kFrame);
+    EXPECT_THAT(journal.Take(), ElementsAre("c.fixed", "a.frame", "b.frame", "b.late"));
+
+    sleeping.SetActive(false);
+    engine.RunFrame(kFrame);
+    EXPECT_THAT(journal.Take(), ElementsAre("c.fixed", "a.frame"));
 }
 
 }  // namespace
