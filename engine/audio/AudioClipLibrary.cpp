@@ -5,6 +5,7 @@
 
 #include "engine/audio/AudioFileInfo.h"
 #include "engine/backend/AudioOutput.h"
+#include "engine/json/JsonDescribe.h"
 
 namespace engine {
 
@@ -67,7 +68,7 @@ bool AudioClipLibrary::Find(std::string_view name, std::shared_ptr<const AudioCl
     }
     std::shared_ptr<const AudioClip> clip = Find(name);
     if (!clip) {
-        if (error) *error = "no audio clip \"" + std::string(name) + "\"";
+        if (error) *error = "no audio clip " + QuoteText(name);
         return false;
     }
     *out = std::move(clip);

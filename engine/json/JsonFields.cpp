@@ -103,7 +103,7 @@ std::string CheckJsonValue(const JsonField& field, const nlohmann::json& value) 
 }
 
 std::string UnknownFieldProblem(std::string_view key, std::span<const std::string_view> names) {
-    return "unknown field \"" + std::string(key) + "\" (" +
+    return "unknown field " + QuoteText(key) + " (" +
            (names.empty() ? std::string("it takes no fields") : "fields: " + NamesList(names)) + ")";
 }
 
