@@ -1,0 +1,96 @@
+#pragma once
+// The game's runtime for fuzz targets that need the whole game around an input (every component type registered,
+// the services, the scene list): made once per process on the shipped assets and the scripted services, on a data
+// folder of its own, since making one per input would cost more than the input. Between inputs, Clear() puts the
+// scene graph back as it was made: every object an input made goes, the kept ones included.
+//
+//   fuzz::FuzzRuntime& game = fuzz::FuzzRuntime::Shared();
+//   ... load a scene, play frames ...
+//   game.Clear();
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "app/runtime/Runtime.h"
+#include "engine/core/Engine.h"
+#include "engine/core/SceneObject.h"
+#include "engine/platform/TempFolder.h"
+#include "engine/scene/SceneLoader.h"
+
+namespace fuzz {
+
+class FuzzRuntime {
+public:
+    // The process's runtime, made at first use; a fresh one after Renew().
+    static FuzzRuntime& Shared() {
+        static FuzzRuntime shared;
+        if (!shared.runtime_) shared.Make();
+        return shared;
+    }
+
+    app::Runtime& runtime() { return *runtime_; }
+    engine::Engine& engine() { return runtime_->engine(); }
+
+    // Runs frames as a front end does: the clock moves, then the host takes the input in and runs one frame.
+    void Frames(int n, double seconds = 1.0 / 60) {
+        for (int i = 0; i < n && !engine().hasQuit(); ++i) {
+            runtime_->headless()->clock().Advance(seconds);
+            runtime_->host().RunFrame();
+        }
+    }
+
+    // Destroys every object made since the runtime was made: the scene at once (an empty scene is loaded), the
+    // objects kept across loads at the end of one more frame. The scene list is then the game's again.
+    void Clear() {
+        engine::Engine& live = engine();
+        live.SetSceneBuilder(1, [](int, std::string*) -> engine::SceneLoader::BuildStep {
+            return [](engine::Engine&) {};
+        });
+        live.LoadScene(0);
+        for (const auto& root : std::vector(live.roots()))
+            if (!initialRoots_.count(root.get())) live.Destroy(*root);
+        Frames(1);
+        runtime_->scenes().Install(live);
+        live.log().TakeCaptured();
+    }
+
+    // The next Shared() makes a new runtime (after the game quit, which a runtime does once).
+    void Renew() {
+        runtime_.reset();
+        data_.reset();
+    }
+
+private:
+    FuzzRuntime() = default;
+
+    void Make() {
+        std::string error;
+        data_ = engine::TempFolder::Create("kalimor-fuzz-", &error);
+        if (!data_) Fail(error);
+        app::RuntimeSettings settings;
+        settings.services = app::RuntimeSettings::Services::Scripted;
+        settings.assetsDir = KALIMOR_SOURCE_ASSETS;
+        settings.dataDir = data_->path();
+        runtime_ = app::Runtime::Create(std::move(settings), &error);
+        if (!runtime_) Fail(error);
+        // Not printed: millions of inputs would bury the fuzzer's own lines.
+        runtime_->engine().log().ClearSinks();
+        initialRoots_.clear();
+        for (const auto& root : runtime_->engine().roots()) initialRoots_.insert(root.get());
+    }
+
+    [[noreturn]] static void Fail(const std::string& why) {
+        std::fprintf(stderr, "fuzz: the runtime cannot start: %s\n", why.c_str());
+        std::abort();
+    }
+
+    std::optional<engine::TempFolder> data_;  // before the runtime, so the store closes before its folder goes
+    std::unique_ptr<app::Runtime> runtime_;
+    std::set<const engine::SceneObject*> initialRoots_;
+};
+
+}  // namespace fuzz
