@@ -4,7 +4,7 @@
 // folder of its own, since making one per input would cost more than the input. Between inputs, Clear() puts the
 // scene graph back as it was made: every object an input made goes, the kept ones included.
 //
-//   fuzz::FuzzRuntime& game = fuzz::FuzzRuntime::Shared();
+//   fuzz::FuzzRuntime& game = fuzz::FuzzRuntime::Shared();    // or a FuzzRuntime of the target's own, Ready()
 //   ... load a scene, play frames ...
 //   game.Clear();
 #include <cstdio>
@@ -25,11 +25,20 @@ namespace fuzz {
 
 class FuzzRuntime {
 public:
-    // The process's runtime, made at first use; a fresh one after Renew().
+    // The process's runtime, ready.
     static FuzzRuntime& Shared() {
         static FuzzRuntime shared;
-        if (!shared.runtime_) shared.Make();
-        return shared;
+        return shared.Ready();
+    }
+
+    FuzzRuntime() = default;
+    FuzzRuntime(const FuzzRuntime&) = delete;
+    FuzzRuntime& operator=(const FuzzRuntime&) = delete;
+
+    // Makes the runtime if there is none: at first use, and after Renew().
+    FuzzRuntime& Ready() {
+        if (!runtime_) Make();
+        return *this;
     }
 
     app::Runtime& runtime() { return *runtime_; }
@@ -58,15 +67,13 @@ public:
         live.log().TakeCaptured();
     }
 
-    // The next Shared() makes a new runtime (after the game quit, which a runtime does once).
+    // The next Ready() makes a new runtime (after the game quit, which a runtime does once).
     void Renew() {
         runtime_.reset();
         data_.reset();
     }
 
 private:
-    FuzzRuntime() = default;
-
     void Make() {
         std::string error;
         data_ = engine::TempFolder::Create("kalimor-fuzz-", &error);
