@@ -7,16 +7,17 @@
 //   fuzz::FuzzRuntime& game = fuzz::FuzzRuntime::Shared();    // or a FuzzRuntime of the target's own, Ready()
 //   ... load a scene, play frames ...
 //   game.Clear();
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <optional>
-#include <set>
 #include <string>
 #include <vector>
 
 #include "app/runtime/Runtime.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Handle.h"
 #include "engine/core/SceneObject.h"
 #include "engine/platform/TempFolder.h"
 #include "engine/scene/SceneLoader.h"
@@ -53,15 +54,25 @@ public:
     }
 
     // Destroys every object made since the runtime was made: the scene at once (an empty scene is loaded), the
-    // objects kept across loads at the end of one more frame. The scene list is then the game's again.
+    // objects kept across loads at the end of one more frame. The scene list is then the game's again. A runtime
+    // that lost an object it was made with (an input may destroy any object) is made anew instead.
     void Clear() {
+        for (const auto& root : initialRoots_) {
+            if (!root.Get()) {
+                Renew();
+                return;
+            }
+        }
         engine::Engine& live = engine();
         live.SetSceneBuilder(1, [](int, std::string*) -> engine::SceneLoader::BuildStep {
             return [](engine::Engine&) {};
         });
         live.LoadScene(0);
-        for (const auto& root : std::vector(live.roots()))
-            if (!initialRoots_.count(root.get())) live.Destroy(*root);
+        for (const auto& root : std::vector(live.roots())) {
+            const bool initial = std::any_of(initialRoots_.begin(), initialRoots_.end(),
+                                             [&](const auto& made) { return made.Get() == root.get(); });
+            if (!initial) live.Destroy(*root);
+        }
         Frames(1);
         runtime_->scenes().Install(live);
         live.log().TakeCaptured();
@@ -87,7 +98,7 @@ private:
         // Not printed: millions of inputs would bury the fuzzer's own lines.
         runtime_->engine().log().ClearSinks();
         initialRoots_.clear();
-        for (const auto& root : runtime_->engine().roots()) initialRoots_.insert(root.get());
+        for (const auto& root : runtime_->engine().roots()) initialRoots_.push_back(root->handle());
     }
 
     [[noreturn]] static void Fail(const std::string& why) {
@@ -97,7 +108,7 @@ private:
 
     std::optional<engine::TempFolder> data_;  // before the runtime, so the store closes before its folder goes
     std::unique_ptr<app::Runtime> runtime_;
-    std::set<const engine::SceneObject*> initialRoots_;
+    std::vector<engine::Handle<engine::SceneObject>> initialRoots_;
 };
 
 }  // namespace fuzz

@@ -142,9 +142,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return 0;
     }
     game.Clear();
-    if (!game.runtime().store().Entries().empty()) {
-        game.runtime().store().DeleteAll();
-        game.runtime().store().Save();
+    engine::PreferenceStore& store = game.Ready().runtime().store();
+    if (!store.Entries().empty()) {
+        store.DeleteAll();
+        store.Save();
     }
     return 0;
 }
