@@ -11,6 +11,12 @@ function(kalimor_warnings target)
   if(DEFINED ENV{CI} AND NOT "$ENV{CI}" STREQUAL "" AND NOT "$ENV{CI}" STREQUAL "false")
     target_compile_options(${target} PRIVATE -Werror)
   endif()
+  # Fuzzing: coverage reaches the parsers only when every library is instrumented, not the fuzz target alone.
+  if(KALIMOR_FUZZ AND NOT option_NO_SANITIZER)
+    target_compile_options(${target} PUBLIC -fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer
+                           -fno-sanitize-recover=all)
+    target_link_options(${target} PUBLIC -fsanitize=address,undefined)
+  endif()
   if(KALIMOR_SANITIZE AND NOT option_NO_SANITIZER)
     target_compile_options(${target} PUBLIC -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=all)
     target_link_options(${target} PUBLIC -fsanitize=address,undefined)

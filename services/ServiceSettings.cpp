@@ -7,6 +7,7 @@
 #include "engine/json/JsonDescribe.h"
 #include "engine/json/JsonFields.h"
 #include "engine/json/ParseJson.h"
+#include "services/remote/RemoteRoot.h"
 
 namespace services {
 
@@ -20,10 +21,7 @@ using nlohmann::json;
 constexpr size_t kMaxDepth = 16;
 
 std::string PlainFileName(const json& value) {
-    const std::string& text = value.get_ref<const std::string&>();
-    const bool plain = text != "." && text != ".." && text.find('/') == std::string::npos &&
-                       text.find('\0') == std::string::npos;
-    return plain ? std::string() : "a plain file name";
+    return IsPlainFileName(value.get_ref<const std::string&>()) ? std::string() : "a plain file name";
 }
 
 std::string HttpAddress(const json& value);

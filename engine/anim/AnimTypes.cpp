@@ -4,6 +4,7 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorControllerLibrary.h"
+#include "engine/json/JsonDescribe.h"
 #include "engine/reflect/Registry.h"
 
 namespace engine {
@@ -16,7 +17,7 @@ using ControllerRef = std::shared_ptr<const AnimatorController>;
 void Require(const Animator& animator, const std::string& name, ParameterKind kind) {
     if (animator.HasParameter(name, kind)) return;
     const char* what = kind == ParameterKind::Trigger ? "trigger" : "boolean";
-    std::string message = std::string("no ") + what + " parameter \"" + name + "\"";
+    std::string message = std::string("no ") + what + " parameter " + QuoteText(name);
     if (animator.controller()) message += " in " + animator.controller()->label();
     throw std::invalid_argument(message);
 }
@@ -65,7 +66,7 @@ void RegisterAnimTypes(Registry& registry, AnimatorControllerLibrary& controller
         .Operation("Play", [](Animator& a, std::string state) {
             if (!a.controller()) throw std::invalid_argument("the animator has no controller");
             if (!state.empty() && a.controller()->FindState(state) < 0)
-                throw std::invalid_argument("no state \"" + state + "\" in " + a.controller()->label());
+                throw std::invalid_argument("no state " + QuoteText(state) + " in " + a.controller()->label());
             a.Play(state);
         })
         .Operation("CurrentStateName", [](Animator& a) { return std::string(a.CurrentStateName()); })

@@ -5,6 +5,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
+#include "engine/json/JsonDescribe.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -88,7 +89,7 @@ bool Animator::HasParameter(std::string_view name, ParameterKind kind) const {
 int Animator::ParameterOrLog(std::string_view name, ParameterKind kind) const {
     if (HasParameter(name, kind)) return controller_->FindParameter(name);
     const char* what = kind == ParameterKind::Trigger ? "trigger" : "boolean";
-    engine().log().Error(Where() + ": no " + what + " parameter \"" + std::string(name) + "\"");
+    engine().log().Error(Where() + ": no " + what + " parameter " + QuoteText(name));
     return -1;
 }
 
@@ -162,7 +163,7 @@ bool Animator::Play(std::string_view state, float normalizedTime) {
     }
     const int index = state.empty() ? state_ : controller_->FindState(state);
     if (index < 0) {
-        engine().log().Error(Where() + ": no state \"" + std::string(state) + "\"");
+        engine().log().Error(Where() + ": no state " + QuoteText(state));
         return false;
     }
     if (!std::isfinite(normalizedTime) || normalizedTime < 0) normalizedTime = 0;
@@ -209,7 +210,7 @@ const std::vector<BoundCall>& Animator::eventBindings() const { return eventBind
 
 void Animator::AddEventBinding(BoundCall call) {
     if (binding_ && !controller_->HasEvent(call.event))
-        engine().log().Error(Where() + ": no animation event \"" + call.event + "\" for " + call.label);
+        engine().log().Error(Where() + ": no animation event " + QuoteText(call.event) + " for " + call.label);
     // A new list, so a step that is running events keeps the one it started with.
     auto next = std::make_shared<std::vector<BoundCall>>(eventBindings_ ? *eventBindings_ : std::vector<BoundCall>{});
     next->push_back(std::move(call));
@@ -232,7 +233,7 @@ void Animator::Bind() {
             const std::string entry = "states[" + std::to_string(s) + "].tracks[" + std::to_string(t) + "]";
             SceneObject* target = FindDescendant(object(), track.path);
             if (!target) {
-                log.Error(Where() + ": " + entry + ": no child \"" + track.path + "\"; the track is skipped");
+                log.Error(Where() + ": " + entry + ": no child " + QuoteText(track.path) + "; the track is skipped");
                 continue;
             }
             BoundTrack bound;
@@ -272,7 +273,7 @@ void Animator::Bind() {
     const std::vector<BoundCall>& scene = eventBindings();
     for (const BoundCall& bound : scene)
         if (!c.HasEvent(bound.event))
-            log.Error(Where() + ": no animation event \"" + bound.event + "\" for " + bound.label);
+            log.Error(Where() + ": no animation event " + QuoteText(bound.event) + " for " + bound.label);
     // A named event that calls nothing is usually a binding the scene forgot; say so once per name.
     std::vector<std::string_view> silent;
     for (const AnimatorState& state : c.states()) {
@@ -281,7 +282,7 @@ void Animator::Bind() {
             const bool bound = std::any_of(scene.begin(), scene.end(), [&](const BoundCall& b) { return b.event == event.name; });
             if (bound || std::find(silent.begin(), silent.end(), event.name) != silent.end()) continue;
             silent.push_back(event.name);
-            log.Info(Where() + ": animation event \"" + event.name + "\" has nothing bound to it");
+            log.Info(Where() + ": animation event " + QuoteText(event.name) + " has nothing bound to it");
         }
     }
     binding_ = std::move(binding);
@@ -367,7 +368,7 @@ bool Animator::Fire(const AnimationEvent& event, const BoundCall& direct, const 
     if (event.name.empty()) return true;
     for (const BoundCall& call : scene) {
         if (call.event != event.name) continue;
-        if (!call.Run(engine(), &error)) engine().log().Error(Where() + ": animation event \"" + event.name + "\": " + error);
+        if (!call.Run(engine(), &error)) engine().log().Error(Where() + ": animation event " + QuoteText(event.name) + ": " + error);
         if (!stillHere()) return false;
     }
     return true;

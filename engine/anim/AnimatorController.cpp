@@ -185,7 +185,7 @@ private:
             AnimatorParameter parameter;
             parameter.name = p["name"].get<std::string>();
             if (out_.FindParameter(parameter.name) >= 0)
-                return Fail(where, "parameter \"" + parameter.name + "\" is declared twice");
+                return Fail(where, "parameter " + QuoteText(parameter.name) + " is declared twice");
             if (p["type"] == "trigger") {
                 parameter.kind = ParameterKind::Trigger;
                 if (p.contains("default")) return Fail(Member(where, "default"), "a trigger has no default");
@@ -209,7 +209,7 @@ private:
             state.name = s["name"].get<std::string>();
             if (state.name == kAnyState)
                 return Fail(Member(where, "name"), "\"any\" is reserved for transitions from any state");
-            if (out_.FindState(state.name) >= 0) return Fail(where, "state \"" + state.name + "\" is declared twice");
+            if (out_.FindState(state.name) >= 0) return Fail(where, "state " + QuoteText(state.name) + " is declared twice");
             AnimationClip& clip = state.clip;
             clip.duration = s.value("duration", 0.0);
             clip.loop = s.value("loop", false);
@@ -233,12 +233,12 @@ private:
                                       [&](const PropertyName& p) { return p.name == property; });
             if (known == kProperties.end())
                 return Fail(Member(where, "property"),
-                            "unknown property \"" + property + "\" (expected position, scale, rotation, opacity or active)");
+                            "unknown property " + QuoteText(property) + " (expected position, scale, rotation, opacity or active)");
             track.property = known->property;
             if (t.contains("path")) {
                 track.path = t["path"].get<std::string>();
                 if (!ValidChildPath(track.path))
-                    return Fail(Member(where, "path"), "\"" + track.path + "\" is not a path of child names");
+                    return Fail(Member(where, "path"), QuoteText(track.path) + " is not a path of child names");
             }
             if (track.property == AnimatedProperty::Active && track.path.empty())
                 return Fail(Member(where, "path"),
@@ -368,7 +368,7 @@ private:
         }
         const json& v = doc["defaultState"];
         out_.defaultState_ = out_.FindState(v.get_ref<const std::string&>());
-        if (out_.defaultState_ < 0) return Fail("defaultState", "no state \"" + v.get<std::string>() + "\"");
+        if (out_.defaultState_ < 0) return Fail("defaultState", "no state " + QuoteText(v.get<std::string>()));
         return true;
     }
 
@@ -383,11 +383,11 @@ private:
             const std::string& from = t["from"].get_ref<const std::string&>();
             if (from != kAnyState) {
                 transition.from = out_.FindState(from);
-                if (transition.from < 0) return Fail(Member(where, "from"), "no state \"" + from + "\"");
+                if (transition.from < 0) return Fail(Member(where, "from"), "no state " + QuoteText(from));
             }
             const std::string& to = t["to"].get_ref<const std::string&>();
             transition.to = out_.FindState(to);
-            if (transition.to < 0) return Fail(Member(where, "to"), "no state \"" + to + "\"");
+            if (transition.to < 0) return Fail(Member(where, "to"), "no state " + QuoteText(to));
             if (t.contains("exitTime")) transition.exitTime = t["exitTime"].get<double>();
             transition.canTransitionToSelf = t.value("canTransitionToSelf", false);
             if (t.contains("canTransitionToSelf") && transition.from != AnimatorTransition::kAnyState)
@@ -409,16 +409,16 @@ private:
         if (!Shape(c, kConditionFields, where)) return false;
         const std::string& name = c["parameter"].get_ref<const std::string&>();
         const int index = out_.FindParameter(name);
-        if (index < 0) return Fail(Member(where, "parameter"), "no parameter \"" + name + "\"");
+        if (index < 0) return Fail(Member(where, "parameter"), "no parameter " + QuoteText(name));
         out->parameter = static_cast<uint16_t>(index);
         const AnimatorParameter& parameter = out_.parameters_[static_cast<size_t>(index)];
         if (parameter.kind == ParameterKind::Trigger) {
-            if (c.contains("equals")) return Fail(Member(where, "equals"), "\"" + name + "\" is a trigger: it holds when set");
+            if (c.contains("equals")) return Fail(Member(where, "equals"), QuoteText(name) + " is a trigger: it holds when set");
             out->equals = true;
             return true;
         }
         if (!c.contains("equals"))
-            return Fail(Member(where, "equals"), "\"" + name + "\" is a boolean: expected \"equals\": true or false");
+            return Fail(Member(where, "equals"), QuoteText(name) + " is a boolean: expected \"equals\": true or false");
         out->equals = c["equals"].get<bool>();
         return true;
     }

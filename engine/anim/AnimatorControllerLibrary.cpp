@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <system_error>
 
+#include "engine/json/JsonDescribe.h"
+
 namespace engine {
 
 AnimatorControllerLibrary::AnimatorControllerLibrary(std::filesystem::path dir, std::string labelDir,
@@ -21,13 +23,13 @@ std::shared_ptr<const AnimatorController> AnimatorControllerLibrary::Find(std::s
         if (error) *error = std::move(message);
         return nullptr;
     };
-    if (!ValidName(name)) return fail("\"" + std::string(name) + "\" is not an animator controller name");
+    if (!ValidName(name)) return fail(QuoteText(name) + " is not an animator controller name");
     auto it = cache_.find(name);
     if (it == cache_.end()) {
         const std::string file = std::string(name) + ".json";
         std::error_code ec;
         if (!std::filesystem::is_regular_file(dir_ / file, ec))
-            return fail("no animator controller \"" + std::string(name) + "\" (" + labelDir_ + "/" + file + " does not exist)");
+            return fail("no animator controller " + QuoteText(name) + " (" + labelDir_ + "/" + file + " does not exist)");
         Entry entry;
         entry.controller = AnimatorController::FromFile(dir_ / file, std::string(name), labelDir_ + "/" + file, calls_,
                                                         &entry.error);

@@ -1,6 +1,7 @@
 #include "engine/anim/RegistryEventCalls.h"
 
 #include "engine/core/SceneObject.h"
+#include "engine/json/JsonDescribe.h"
 #include "engine/reflect/Registry.h"
 
 namespace engine {
@@ -27,11 +28,11 @@ const OperationInfo* RegistryEventCalls::Operation(std::string_view component, s
                                                    std::string* error) const {
     const ComponentTypeInfo* type = registry_->Find(component);
     if (!type) {
-        SetError(error, "unknown component type \"" + std::string(component) + "\"");
+        SetError(error, "unknown component type " + QuoteText(component));
         return nullptr;
     }
     const OperationInfo* op = type->FindOperation(method);
-    if (!op) SetError(error, std::string(component) + " has no operation \"" + std::string(method) + "\"");
+    if (!op) SetError(error, std::string(component) + " has no operation " + QuoteText(method));
     return op;
 }
 

@@ -5,6 +5,7 @@
 
 #include "engine/audio/AudioFileInfo.h"
 #include "engine/backend/AudioOutput.h"
+#include "engine/json/JsonDescribe.h"
 
 namespace engine {
 
@@ -74,8 +75,10 @@ bool AudioClipLibrary::Find(std::string_view name, std::shared_ptr<const AudioCl
     auto missing = missing_.find(name);
     if (missing == missing_.end()) {
         const std::string shown(name);
-        Say(labelDir_ + ": no sound file for the clip \"" + shown + "\" (" + shown + ".ogg or " + shown +
-            ".wav); it stays silent");
+        const std::string quoted = QuoteText(name);
+        // The file names only for a name that needs no quoting: a name from a scene file must not split the line.
+        const std::string files = quoted == "\"" + shown + "\"" ? " (" + shown + ".ogg or " + shown + ".wav)" : "";
+        Say(labelDir_ + ": no sound file for the clip " + quoted + files + "; it stays silent");
         AudioClip silent;
         silent.name = shown;
         missing = missing_.emplace(shown, std::make_shared<const AudioClip>(std::move(silent))).first;

@@ -5,6 +5,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
+#include "engine/json/JsonDescribe.h"
 
 namespace engine {
 
@@ -72,11 +73,11 @@ int AudioMixer::FindParameter(std::string_view parameter) const {
 bool AudioMixer::SetFloat(std::string_view parameter, float decibels) {
     const int group = FindParameter(parameter);
     if (group < 0) {
-        engine().log().Error("AudioMixer on " + object().path() + ": no exposed parameter \"" + std::string(parameter) + "\"");
+        engine().log().Error("AudioMixer on " + object().path() + ": no exposed parameter " + QuoteText(parameter));
         return false;
     }
     if (std::isnan(decibels)) {
-        engine().log().Error("AudioMixer on " + object().path() + ": \"" + std::string(parameter) + "\" cannot be set to NaN");
+        engine().log().Error("AudioMixer on " + object().path() + ": " + QuoteText(parameter) + " cannot be set to NaN");
         return false;
     }
     set_[static_cast<size_t>(group)] = std::clamp(decibels, kMinDecibels, kMaxDecibels);

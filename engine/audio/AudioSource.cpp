@@ -7,6 +7,7 @@
 #include "engine/audio/Speakers.h"
 #include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
+#include "engine/json/JsonDescribe.h"
 
 namespace engine {
 
@@ -175,8 +176,8 @@ void AudioSource::OnActivated() {
 void AudioSource::OnStart() {
     const AudioMixer* m = mixer.Get();
     if (m && !outputGroup.empty() && !m->HasGroup(outputGroup))
-        engine().log().Error("AudioSource on " + object().path() + ": the mixer has no group \"" + outputGroup +
-                             "\"; it plays at full group volume");
+        engine().log().Error("AudioSource on " + object().path() + ": the mixer has no group " + QuoteText(outputGroup) +
+                             "; it plays at full group volume");
 }
 
 void AudioSource::OnFrame() {

@@ -92,7 +92,7 @@ std::string NamesList(std::span<const std::string_view> names) {
 
 std::string CheckJsonValue(const JsonField& field, const nlohmann::json& value) {
     auto wrong = [&](std::string_view expected) {
-        return "\"" + std::string(field.name) + "\" " + MustBe(expected, value);
+        return QuoteText(field.name) + " " + MustBe(expected, value);
     };
     if (!HasType(field.type, value) || !WithinLimits(field, value) || (field.nonEmpty && Empty(value)))
         return wrong(Expected(field));
@@ -103,11 +103,11 @@ std::string CheckJsonValue(const JsonField& field, const nlohmann::json& value) 
 }
 
 std::string UnknownFieldProblem(std::string_view key, std::span<const std::string_view> names) {
-    return "unknown field \"" + std::string(key) + "\" (" +
+    return "unknown field " + QuoteText(key) + " (" +
            (names.empty() ? std::string("it takes no fields") : "fields: " + NamesList(names)) + ")";
 }
 
-std::string MissingFieldProblem(std::string_view name) { return "missing \"" + std::string(name) + "\""; }
+std::string MissingFieldProblem(std::string_view name) { return "missing " + QuoteText(name); }
 
 std::string CheckJsonFields(const nlohmann::json& object, std::span<const JsonField> fields, OtherKeys others) {
     if (!object.is_object()) return MustBe("an object", object);

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "engine/json/JsonDescribe.h"
+
 namespace engine {
 
 namespace {
@@ -121,7 +123,7 @@ bool ReadEnum(const EnumInfo& info, const nlohmann::json& in, int64_t* out, Conv
     if (in.is_string()) {
         const std::string& name = in.get_ref<const std::string&>();
         const int64_t* value = info.ValueOf(name);
-        if (!value) return error.Fail("unknown " + info.name + " \"" + name + "\" (expected " + info.ListNames() + ")");
+        if (!value) return error.Fail("unknown " + info.name + " " + QuoteText(name) + " (expected " + info.ListNames() + ")");
         *out = *value;
         return true;
     }

@@ -4,6 +4,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
+#include "engine/json/JsonDescribe.h"
 
 namespace engine {
 
@@ -143,14 +144,14 @@ const ComponentTypeInfo* Registry::TypeOrError(const Component& component, std::
 
 const ComponentTypeInfo* Registry::StaticTypeOrError(std::string_view typeName, std::string* error) const {
     const ComponentTypeInfo* type = Find(typeName);
-    if (!type) SetError(error, "no component type \"" + std::string(typeName) + "\"");
+    if (!type) SetError(error, "no component type " + QuoteText(typeName));
     return type;
 }
 
 const FieldInfo* Registry::FieldOrError(const ComponentTypeInfo& type, std::string_view field, std::string* error) const {
     const FieldInfo* f = type.FindField(field);
     if (!f)
-        SetError(error, std::string(type.name) + " has no field \"" + std::string(field) + "\"" +
+        SetError(error, std::string(type.name) + " has no field " + QuoteText(field) +
                             (type.FindStaticField(field) ? " (it is static: leave out the target)" : ""));
     return f;
 }
@@ -158,7 +159,7 @@ const FieldInfo* Registry::FieldOrError(const ComponentTypeInfo& type, std::stri
 const FieldInfo* Registry::StaticFieldOrError(const ComponentTypeInfo& type, std::string_view field,
                                               std::string* error) const {
     const FieldInfo* f = type.FindStaticField(field);
-    if (!f) SetError(error, std::string(type.name) + " has no static field \"" + std::string(field) + "\"");
+    if (!f) SetError(error, std::string(type.name) + " has no static field " + QuoteText(field));
     return f;
 }
 
@@ -185,7 +186,7 @@ bool Registry::Call(Component& component, std::string_view operation, const nloh
     if (!type) return false;
     const OperationInfo* op = type->FindOperation(operation);
     if (!op) {
-        SetError(error, std::string(type->name) + " has no operation \"" + std::string(operation) + "\"" +
+        SetError(error, std::string(type->name) + " has no operation " + QuoteText(operation) +
                             (type->FindStaticOperation(operation) ? " (it is static: leave out the target)" : ""));
         return false;
     }
@@ -217,7 +218,7 @@ bool Registry::CallStatic(Engine& engine, std::string_view typeName, std::string
     if (!type) return false;
     const OperationInfo* op = type->FindStaticOperation(operation);
     if (!op) {
-        SetError(error, std::string(type->name) + " has no static operation \"" + std::string(operation) + "\"");
+        SetError(error, std::string(type->name) + " has no static operation " + QuoteText(operation));
         return false;
     }
     return CallOperation(*op, static_cast<void*>(&engine), type->name, args, resolve, result, error);

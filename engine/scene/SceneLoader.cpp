@@ -8,6 +8,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
 #include "engine/json/BoundedFile.h"
+#include "engine/json/JsonDescribe.h"
 #include "engine/json/JsonFields.h"
 #include "engine/json/ParseJson.h"
 #include "engine/reflect/Registry.h"
@@ -158,7 +159,7 @@ private:
         if (!in.is_object()) return Fail(where, "an object entry must be a JSON object");
         if (!Shape(in, kObjectFields, where)) return false;
         out.name = in["name"].get<std::string>();
-        if (out.name.find('/') != std::string::npos) return Fail(where, "the name \"" + out.name + "\" contains '/'");
+        if (out.name.find('/') != std::string::npos) return Fail(where, "the name " + QuoteText(out.name) + " contains '/'");
         out.path = parentPath + "/" + out.name;
         out.where = where;
         scene_.byPath.emplace(out.path, &out);
@@ -196,21 +197,21 @@ private:
         if (!Shape(in, kComponentFields, where)) return false;
         const std::string& typeName = in["type"].get_ref<const std::string&>();
         out.type = registry_.Find(typeName);
-        if (!out.type) return Fail(where, "unknown component type \"" + typeName + "\"");
+        if (!out.type) return Fail(where, "unknown component type " + QuoteText(typeName));
         if (!out.type->factory) return Fail(where, "component type " + typeName + " cannot be made (it is abstract)");
         if (auto enabled = in.find("enabled"); enabled != in.end()) out.enabled = enabled->get<bool>();
         if (auto fields = in.find("fields"); fields != in.end()) {
             for (const auto& [key, value] : fields->items()) {
                 const FieldInfo* field = out.type->FindField(key);
-                if (!field) return Fail(where, "unknown field \"" + key + "\" of " + typeName);
-                if (field->readOnly) return Fail(where, "field \"" + key + "\" of " + typeName + " is read-only");
+                if (!field) return Fail(where, "unknown field " + QuoteText(key) + " of " + typeName);
+                if (field->readOnly) return Fail(where, "field " + QuoteText(key) + " of " + typeName + " is read-only");
                 out.fields.push_back({field, &value});
             }
         }
         if (auto bindings = in.find("bindings"); bindings != in.end()) {
             for (const auto& [key, list] : bindings->items()) {
                 const BindingSlot* slot = out.type->FindBinding(key);
-                if (!slot) return Fail(where, "unknown binding \"" + key + "\" of " + typeName);
+                if (!slot) return Fail(where, "unknown binding " + QuoteText(key) + " of " + typeName);
                 if (!list.is_array()) return Fail(where + ".bindings." + key, "a binding list must be an array");
                 for (size_t i = 0; i < list.size(); ++i) {
                     out.bindings.emplace_back();
@@ -231,17 +232,17 @@ private:
         const std::string& typeName = in["component"].get_ref<const std::string&>();
         const std::string& methodName = in["method"].get_ref<const std::string&>();
         out.type = registry_.Find(typeName);
-        if (!out.type) return Fail(where, "unknown component type \"" + typeName + "\"");
+        if (!out.type) return Fail(where, "unknown component type " + QuoteText(typeName));
         if (auto target = in.find("target"); target != in.end()) {
             out.target = target->get<std::string>();
             out.operation = out.type->FindOperation(methodName);
             if (!out.operation)
-                return Fail(where, typeName + " has no operation \"" + methodName + "\"" +
+                return Fail(where, typeName + " has no operation " + QuoteText(methodName) +
                                        (out.type->FindStaticOperation(methodName) ? " (it is static: leave out \"target\")" : ""));
         } else {
             out.operation = out.type->FindStaticOperation(methodName);
             if (!out.operation)
-                return Fail(where, typeName + " has no static operation \"" + methodName + "\"" +
+                return Fail(where, typeName + " has no static operation " + QuoteText(methodName) +
                                        (out.type->FindOperation(methodName) ? " (it needs a \"target\")" : ""));
         }
         out.args = &kNoArguments;

@@ -16,6 +16,17 @@ void Button::Click() {
 }
 
 void Button::RunListeners() {
+    // A scene may bind a button to itself, or two buttons to each other: a click that comes back while this one's
+    // listeners run would never end, so it is refused.
+    if (running_) {
+        engine().log().Error("Button " + object().path() + ": its own listeners pressed it again; that press is ignored");
+        return;
+    }
+    running_ = true;
+    struct Done {
+        bool& running;
+        ~Done() { running = false; }
+    } done{running_};
     // Indexes: a listener may bind another call, which then runs from the next click on.
     for (size_t i = 0, n = bound_.size(); i < n; ++i) {
         std::string error;

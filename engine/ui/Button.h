@@ -27,7 +27,8 @@ public:
     // The player's click: RunListeners, only while the button is interactable.
     void Click();
     // Every listener, bound ones first, whether or not the button is interactable; a bound call that fails is one
-    // error line and the rest still run.
+    // error line and the rest still run. A press that comes from its own listeners (directly or through another
+    // button) is one error line and runs nothing.
     void RunListeners();
     bool IsInteractable() const;
 
@@ -40,6 +41,7 @@ public:
 
 private:
     std::vector<BoundCall> bound_;
+    bool running_ = false;  // its listeners are running
 };
 
 }  // namespace engine

@@ -1,6 +1,8 @@
 #include "engine/ui/PointerDispatcher.h"
 
 #include <algorithm>
+#include <memory>
+#include <vector>
 
 #include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
@@ -70,16 +72,15 @@ SceneObject* PointerDispatcher::HitTest(Vec2 position) const {
 
 void PointerDispatcher::Deliver(SceneObject& object, const PointerClick& click) {
     // Every receiver live when the click lands hears it, even when one before it closes the panel it sits in (a close
-    // button); held, since a receiver may add components or destroy the object.
+    // button); held for the delivery only, since a receiver may add components or destroy the object, and a hold
+    // past it would keep a receiver alive after its object is gone.
     std::shared_ptr<SceneObject> keep = object.shared_from_this();
-    receivers_.clear();
+    std::vector<std::shared_ptr<Component>> receivers;
     for (const std::shared_ptr<Component>& c : object.components())
-        if (Live(*c) && dynamic_cast<ClickReceiver*>(c.get())) receivers_.push_back(c);
-    const bool reached = !receivers_.empty();
-    for (size_t i = 0; i < receivers_.size(); ++i) {
-        const std::shared_ptr<Component> c = receivers_[i];
+        if (Live(*c) && dynamic_cast<ClickReceiver*>(c.get())) receivers.push_back(c);
+    const bool reached = !receivers.empty();
+    for (const std::shared_ptr<Component>& c : receivers)
         if (!c->IsDestroyed()) dynamic_cast<ClickReceiver&>(*c).OnPointerClick(click);
-    }
     if (reached)
         ++delivered_;
     else

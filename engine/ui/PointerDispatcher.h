@@ -63,7 +63,6 @@ private:
     const Screen& screen_;
     std::vector<Pending> queue_;
     std::vector<Pending> taking_;
-    std::vector<std::shared_ptr<Component>> receivers_;  // of the click being delivered
     mutable DrawOrder order_;  // scratch for hit-testing
     size_t delivered_ = 0;
     size_t dropped_ = 0;

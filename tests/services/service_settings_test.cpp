@@ -64,6 +64,7 @@ TEST(ServiceSettings, AMissingOrWrongValueIsOneLineNamingTheFileAndTheKey) {
         {R"({"leaderboard": {"boards": {}}})", "", "shipped.json: missing \"analytics\""},
         {kGood, R"({"analytics": 3})", "analytics\" must be an object, not integer 3"},
         {kGood, R"({"analytics": {"file": "../../etc/passwd"}})", "analytics: \"file\" must be a plain file name, not string \"../../etc/passwd\""},
+        {kGood, R"({"analytics": {"file": "logs\\events.jsonl"}})", "analytics: \"file\" must be a plain file name"},
         {kGood, R"({"analytics": {"file": ""}})", "analytics: \"file\" must be a non-empty string, not string \"\""},
         {kGood, R"({"analytics": {"gameKey": null}})", "analytics: missing \"gameKey\""},
         {kGood, R"({"leaderboard": {"boards": {"levels": 5}}})", "leaderboard.boards: \"levels\" must be a non-empty string, not integer 5"},

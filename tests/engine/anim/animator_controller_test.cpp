@@ -36,6 +36,11 @@ TEST_F(AnimatorControllerTest, BadControllersAreRefusedWithTheirEntryNamed) {
         {R"({"states": []})", "test.json: \"states\" must be a non-empty array of states, not empty array"},
         {R"({"state": [{"name": "A"}]})", "test.json: unknown field \"state\" (fields: description, parameters, defaultState, states, transitions)"},
         {R"({"states": [{"name": "A"}, {"name": "A"}]})", "test.json: states[1]: state \"A\" is declared twice"},
+        // Names from the file are quoted as JSON texts and cut short, so a message stays one short line.
+        {R"({"states": [{"name": "A", "events": [{"time": 0, "evnet\nx": "E"}]}]})",
+         "test.json: states[0].events[0]: unknown field \"evnet\\nx\" (fields: time, event, component, method, args)"},
+        {R"({"states": [{"name": "A"}], "defaultState": "B\r\nB0123456789012345678901234567890123456789"})",
+         "test.json: defaultState: no state \"B\\r\\nB012345678901234567890123456789012345\"..."},
         {R"({"states": [{"name": "any"}]})", "test.json: states[0].name: \"any\" is reserved"},
         {R"({"states": [{"name": "A", "duration": -1}]})", "test.json: states[0]: \"duration\" must be seconds from 0 to 3600, not integer -1"},
         {R"({"states": [{"name": "A", "loop": true}]})", "test.json: states[0].loop: a looping state needs a duration above 0"},

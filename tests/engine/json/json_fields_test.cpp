@@ -58,6 +58,10 @@ TEST(JsonFields, SaysTheFirstProblemOfAnObjectInOneLine) {
     EXPECT_EQ(CheckJsonFields(json::parse(R"({"name": "a", "extra": [1]})"), kFields, OtherKeys::Allow), "");
     EXPECT_EQ(CheckJsonFields(json::parse(R"({"extra": 1})"), kFields, OtherKeys::Allow), "missing \"name\"");
     EXPECT_EQ(UnknownFieldProblem("x", {}), "unknown field \"x\" (it takes no fields)");
+    // A field named by the input (a table keyed by product or board) is quoted like any text from outside.
+    const JsonField keyed{.name = "a\nb", .type = JsonType::String};
+    EXPECT_EQ(CheckJsonValue(keyed, json(1)), "\"a\\nb\" must be a string, not integer 1");
+    EXPECT_EQ(MissingFieldProblem("a\nb"), "missing \"a\\nb\"");
 }
 
 TEST(JsonDescribe, ShowsShortValuesAndCutsLongTextsBetweenCharacters) {

@@ -251,6 +251,12 @@ TEST_F(SceneLoaderTest, RefusesEveryKindOfBadSceneWithItsOwnLineAndBuildsNothing
         {R"({"objects": [{"name": "A", "colour": 1}]})", "objects[0]: unknown field \"colour\" (fields: name, active, position"},
         {R"({"objects": [{"name": ""}]})", "objects[0]: \"name\" must be a non-empty string, not string \"\""},
         {R"({"objects": [{"name": "A/B"}]})", "objects[0]: the name \"A/B\" contains '/'"},
+        // Names from the file are quoted as JSON texts and cut short, so a message stays one short line.
+        {R"({"objects": [{"name": "A\n/B"}]})", "objects[0]: the name \"A\\n/B\" contains '/'"},
+        {R"({"objects": [{"name": "A", "components": [{"type": "Text", "fields": {"te\u001bxt\n": 1}}]}]})",
+         "objects[0].components[0]: unknown field \"te\\u001bxt\\n\" of Text"},
+        {R"({"objects": [{"name": "A", "components": [{"type": "Button\n0123456789012345678901234567890123456789"}]}]})",
+         "objects[0].components[0]: unknown component type \"Button\\n012345678901234567890123456789012\"..."},
         {R"({"objects": [{"name": "A", "active": "yes"}]})", "objects[0]: \"active\" must be true or false, not string \"yes\""},
         {R"({"objects": [{"name": "A", "position": [1]}]})",
          "objects[0]: \"position\": expected [x, y] or [x, y, z] of numbers, got array"},

@@ -135,6 +135,20 @@ TEST_F(PointerDispatcherTest, DropsClicksWhileDisabledOrOnInactiveOrGoneObjects)
     EXPECT_THAT(journal, ElementsAre("Play pressed"));
 }
 
+TEST_F(PointerDispatcherTest, AClickedObjectDestroyedLaterTakesItsReceiversWithIt) {
+    // The dispatcher holds the receivers only while it delivers: once the object goes, a handle to one answers gone
+    // rather than reaching a component left without its object.
+    SceneObject& panel = Box("Panel", nullptr, {0, 0, 500, 500});
+    SceneObject& close = Box("Close", &panel, {0, 0, 100, 100});
+    const Handle<Listener> listener = ListenerOn(close).handleAs<Listener>();
+    pointer.Tap(close.handle());
+    Frame();
+    ASSERT_THAT(journal, ElementsAre("Close tapped"));
+    engine.Destroy(panel);
+    Frame();
+    EXPECT_EQ(listener.Get(), nullptr);
+}
+
 TEST_F(PointerDispatcherTest, ButtonsThatCannotBeClickedIgnoreClicksButOtherReceiversStillHearThem) {
     SceneObject& group = Box("Group", nullptr, {0, 0, 500, 500});
     auto& canvasGroup = group.AddComponent<CanvasGroup>();

@@ -111,6 +111,37 @@ TEST_F(WidgetsTest, ButtonsRunBoundListenersThenRunTimeOnesAndSurviveAFailingOne
     EXPECT_EQ(lines[0].text, "Button /W: Button.Click: the target is gone");
 }
 
+// Buttons bound to each other in a circle: one press runs each listener once, and the press that comes back is refused.
+TEST_F(WidgetsTest, AButtonPressedAgainByItsOwnListenersIgnoresThatPress) {
+    auto& first = object.AddComponent<Button>();
+    auto& second = engine.CreateObject("Second").AddComponent<Button>();
+    const OperationInfo* click = registry.Find("Button")->FindOperation("Click");
+    auto bind = [&](Button& from, Button& to) {
+        ConvertContext ctx;
+        ConvertError convert;
+        BoundCall call;
+        call.target = to.handle();
+        call.label = "Button.Click";
+        call.call = click->prepare(json::array(), ctx, convert);
+        from.AddBoundListener(call);
+    };
+    bind(first, first);
+    bind(first, second);
+    bind(second, first);
+    int firstRuns = 0, secondRuns = 0;
+    const Subscription countFirst = first.clicked.Add([&] { ++firstRuns; });
+    const Subscription countSecond = second.clicked.Add([&] { ++secondRuns; });
+
+    first.Click();
+    EXPECT_EQ(firstRuns, 1);
+    EXPECT_EQ(secondRuns, 1);
+    const auto lines = engine.log().TakeCaptured();
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0].text, "Button /W: its own listeners pressed it again; that press is ignored");
+    first.Click();  // and the next press is a press again
+    EXPECT_EQ(firstRuns, 2);
+}
+
 TEST_F(WidgetsTest, TextInputsTypeWithinTheirLimitAndReportChanges) {
     auto& input = object.AddComponent<TextInput>();
     std::vector<std::string> changes;
