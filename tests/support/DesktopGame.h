@@ -65,6 +65,12 @@ public:
         game.Tap(*object);
         game.Frames(frames);
     }
+    // Buys `product` (the store panel's button name, "Buy1k") from the main menu, confirming the sandbox's dialog.
+    static void BuyInSandbox(GameRuntime& game, std::string_view product) {
+        TapAndWait(game, "/Canvas/MainMenu/StoreButton");
+        TapAndWait(game, "/Canvas/StorePanel/Box/" + std::string(product));
+        TapAndWait(game, "/Canvas/PurchasePrompt/Dialog/Box/BuyButton");
+    }
     // Taps, for each letter of the current answer, a key that shows it and can still be pressed.
     static void SpellAnswer(GameRuntime& game) {
         const game::Level* level = game::LevelController::Instance(game.engine())->CurrentLevel();

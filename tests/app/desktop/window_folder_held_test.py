@@ -13,9 +13,8 @@ import os
 import re
 import subprocess
 import sys
-import tempfile
 
-from x_session import Driver, Failure, Xvfb, missing_tools, wait_for
+from x_session import Driver, Failure, missing_tools, run_on_own_server, wait_for
 
 
 def top_windows(x):
@@ -69,16 +68,8 @@ def main():
         print(f"window_folder_held: skipped: {' and '.join(missing)} not installed (scripts/setup installs them)")
         return 77
     os.makedirs(args.out, exist_ok=True)
-    with tempfile.TemporaryDirectory(prefix="kalimor-window-held-") as folder:
-        x = Xvfb(folder)
-        try:
-            check(os.path.abspath(args.kalimor), folder, args.out, x)
-        except Failure as failure:
-            print(f"window_folder_held: {failure}", file=sys.stderr)
-            return 1
-        finally:
-            x.close()
-    return 0
+    return run_on_own_server("window_folder_held",
+                             lambda folder, x: check(os.path.abspath(args.kalimor), folder, args.out, x))
 
 
 if __name__ == "__main__":

@@ -17,10 +17,9 @@ import json
 import os
 import sqlite3
 import sys
-import tempfile
 import time
 
-from x_session import Driver, Failure, Window, Xvfb, missing_tools, wait_for, write_save
+from x_session import Driver, Failure, Window, missing_tools, run_on_own_server, wait_for, write_save
 
 SEED = "7"
 WIDTH, HEIGHT = 540, 960
@@ -165,16 +164,7 @@ def main():
     if missing:
         print(f"window_play: skipped: {' and '.join(missing)} not installed (scripts/setup installs them)")
         return 77
-    with tempfile.TemporaryDirectory(prefix="kalimor-window-play-") as folder:
-        x = Xvfb(folder)
-        try:
-            play(os.path.abspath(args.kalimor), folder, x)
-        except Failure as failure:
-            print(f"window_play: {failure}", file=sys.stderr)
-            return 1
-        finally:
-            x.close()
-    return 0
+    return run_on_own_server("window_play", lambda folder, x: play(os.path.abspath(args.kalimor), folder, x))
 
 
 if __name__ == "__main__":

@@ -9,6 +9,8 @@ import os
 import re
 import shutil
 import subprocess
+import sys
+import tempfile
 import time
 
 
@@ -71,6 +73,21 @@ class Xvfb:
             if process:
                 process.terminate()
                 process.wait(timeout=10)
+
+
+def run_on_own_server(name, body):
+    """Runs body(folder, x) on an X server of its own, with a scratch folder removed afterwards; a Failure is one line
+    on stderr. Returns the test's exit status."""
+    with tempfile.TemporaryDirectory(prefix=f"kalimor-{name}-") as folder:
+        x = Xvfb(folder)
+        try:
+            body(folder, x)
+        except Failure as failure:
+            print(f"{name}: {failure}", file=sys.stderr)
+            return 1
+        finally:
+            x.close()
+    return 0
 
 
 class Window:

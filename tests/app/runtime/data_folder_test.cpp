@@ -90,9 +90,7 @@ TEST(DataFolderHold, ASecondGameOnTheFolderIsRefusedSoAConfirmedPurchaseStaysSav
     DesktopGame desktop(R"({"store":{"sandbox":true}})");
     {
         auto first = desktop.Start();
-        DesktopGame::TapAndWait(*first, "/Canvas/MainMenu/StoreButton");
-        DesktopGame::TapAndWait(*first, "/Canvas/StorePanel/Box/Buy1k");
-        DesktopGame::TapAndWait(*first, "/Canvas/PurchasePrompt/Dialog/Box/BuyButton");
+        DesktopGame::BuyInSandbox(*first, "Buy1k");
         ASSERT_EQ(DesktopGame::Coins(*first), 250 + 1000);
 
         std::string error;

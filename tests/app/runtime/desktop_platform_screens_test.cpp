@@ -172,9 +172,7 @@ TEST(DesktopPlatformScreens, ARestoreBringsAnUnlockBackAfterTheRecordWasResetAnd
     DesktopGame desktop(R"({"store":{"sandbox":true}})");
     {
         auto game = desktop.Start();
-        DesktopGame::TapAndWait(*game, "/Canvas/MainMenu/StoreButton");
-        DesktopGame::TapAndWait(*game, "/Canvas/StorePanel/Box/BuyInfiniteHints");
-        DesktopGame::TapAndWait(*game, "/Canvas/PurchasePrompt/Dialog/Box/BuyButton");
+        DesktopGame::BuyInSandbox(*game, "BuyInfiniteHints");
         ASSERT_TRUE(game::SaveDataManager::Instance(game->engine())->SaveData().infiniteHints);
     }
     // The saved record starts again from nothing (a reset); the store still knows the unlock is owned.

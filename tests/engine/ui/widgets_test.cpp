@@ -27,6 +27,17 @@ protected:
         RegisterEngineTypes(registry);
         engine.log().StartCapture();
     }
+    // What a scene's binding of a press to `target`'s Click makes.
+    BoundCall ClickOf(Button& target) const {
+        ConvertContext ctx;
+        ConvertError convert;
+        BoundCall call;
+        call.target = target.handle();
+        call.label = "Button.Click";
+        call.call = registry.Find("Button")->FindOperation("Click")->prepare(json::array(), ctx, convert);
+        return call;
+    }
+
     Registry registry;
     Engine engine;
     SceneObject& object = engine.CreateObject("W");
@@ -86,13 +97,7 @@ TEST_F(WidgetsTest, ButtonsRunBoundListenersThenRunTimeOnesAndSurviveAFailingOne
     int targetClicks = 0;
     const Subscription counted = target.clicked.Add([&] { ++targetClicks; });
     std::vector<std::string> order;
-    const OperationInfo* click = registry.Find("Button")->FindOperation("Click");
-    ConvertContext ctx;
-    ConvertError convert;
-    BoundCall call;
-    call.target = target.handle();
-    call.label = "Button.Click";
-    call.call = click->prepare(json::array(), ctx, convert);
+    const BoundCall call = ClickOf(target);
     button.AddBoundListener(call);
     BoundCall dangling = call;
     SceneObject& doomed = engine.CreateObject("Doomed");
@@ -115,16 +120,7 @@ TEST_F(WidgetsTest, ButtonsRunBoundListenersThenRunTimeOnesAndSurviveAFailingOne
 TEST_F(WidgetsTest, AButtonPressedAgainByItsOwnListenersIgnoresThatPress) {
     auto& first = object.AddComponent<Button>();
     auto& second = engine.CreateObject("Second").AddComponent<Button>();
-    const OperationInfo* click = registry.Find("Button")->FindOperation("Click");
-    auto bind = [&](Button& from, Button& to) {
-        ConvertContext ctx;
-        ConvertError convert;
-        BoundCall call;
-        call.target = to.handle();
-        call.label = "Button.Click";
-        call.call = click->prepare(json::array(), ctx, convert);
-        from.AddBoundListener(call);
-    };
+    auto bind = [&](Button& from, Button& to) { from.AddBoundListener(ClickOf(to)); };
     bind(first, first);
     bind(first, second);
     bind(second, first);
