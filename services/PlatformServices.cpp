@@ -86,7 +86,7 @@ std::unique_ptr<PlatformServices> PlatformServices::Scripted(const ServiceSettin
 
 std::unique_ptr<PlatformServices> PlatformServices::Desktop(const ServiceSettings& settings,
                                                             const std::filesystem::path& dataDir,
-                                                            engine::PreferenceStore& store, ErrorSink onError) {
+                                                            engine::PreferenceStore& store, engine::LineSink onError) {
     std::unique_ptr<PlatformServices> services(new PlatformServices());
     services->analytics_ =
         std::make_unique<JsonLinesAnalytics>(dataDir / settings.analytics.file, settings.analytics.gameKey, onError,
@@ -109,7 +109,7 @@ std::unique_ptr<PlatformServices> PlatformServices::Desktop(const ServiceSetting
     return services;
 }
 
-void PlatformServices::SetClipboard(engine::Clipboard* clipboard, ErrorSink notice) {
+void PlatformServices::SetClipboard(engine::Clipboard* clipboard, engine::LineSink notice) {
     // The doubles' share sheet only records.
     if (clipboardShare_) clipboardShare_->Attach(clipboard, std::move(notice));
 }

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/log/LineSink.h"
 #include "services/ScriptedService.h"
 #include "services/ServiceSettings.h"
 #include "services/analytics/Analytics.h"
@@ -37,7 +38,6 @@ namespace services {
 
 class PlatformServices {
 public:
-    using ErrorSink = std::function<void(std::string)>;
 
     // Every service as its double; `settings`, when given, supply the addresses the doubles are asked for, and the
     // local (embedded) remote roots the remote doubles can answer from when a script says so.
@@ -46,10 +46,10 @@ public:
     // outlive the services); failures of the services at run time are reported through `onError`.
     static std::unique_ptr<PlatformServices> Desktop(const ServiceSettings& settings,
                                                      const std::filesystem::path& dataDir,
-                                                     engine::PreferenceStore& store, ErrorSink onError);
+                                                     engine::PreferenceStore& store, engine::LineSink onError);
     // The desktop's share sheet copies to this clipboard (null: none; it must outlive its use) and tells the player
     // through `notice`. The doubles ignore it.
-    void SetClipboard(engine::Clipboard* clipboard, ErrorSink notice);
+    void SetClipboard(engine::Clipboard* clipboard, engine::LineSink notice);
 
     ~PlatformServices();
     PlatformServices(const PlatformServices&) = delete;

@@ -186,7 +186,7 @@ int RunWindow(const Options& options, std::ostream& err, const MainHooks& hooks)
 
     // What the backend meets goes to the game's log once it exists, to standard error before.
     Runtime* live = nullptr;
-    const engine::sdl::Report report = [&live, &err](const std::string& line) {
+    const engine::LineSink report = [&live, &err](const std::string& line) {
         if (live)
             live->engine().log().Error(line);
         else

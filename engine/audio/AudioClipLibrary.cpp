@@ -9,7 +9,7 @@
 
 namespace engine {
 
-AudioClipLibrary::AudioClipLibrary(const std::filesystem::path& dir, std::string labelDir, Report report)
+AudioClipLibrary::AudioClipLibrary(const std::filesystem::path& dir, std::string labelDir, LineSink report)
     : labelDir_(std::move(labelDir)), report_(std::move(report)) {
     std::vector<std::filesystem::path> files;
     std::error_code ec;

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "engine/audio/AudioClip.h"
+#include "engine/log/LineSink.h"
 
 namespace engine {
 
@@ -21,12 +22,11 @@ class AudioOutput;
 
 class AudioClipLibrary {
 public:
-    using Report = std::function<void(const std::string& line)>;
 
     AudioClipLibrary() = default;
     // Scans `dir` now; `labelDir` is how messages name it ("assets/sounds"). Each problem line, now and later, also
     // goes to `report` (null: only to problems()).
-    AudioClipLibrary(const std::filesystem::path& dir, std::string labelDir, Report report = nullptr);
+    AudioClipLibrary(const std::filesystem::path& dir, std::string labelDir, LineSink report = nullptr);
 
     // Adds a clip made elsewhere (a generated tone, a stored length); false and a problem line when the name is
     // taken or empty.
@@ -47,7 +47,7 @@ private:
     void Say(std::string line) const;
 
     std::string labelDir_;
-    Report report_;
+    LineSink report_;
     std::map<std::string, std::shared_ptr<AudioClip>, std::less<>> clips_;
     // Silent stand-ins for names asked for without a file, made on first asking (the lookup is const for its callers).
     mutable std::map<std::string, std::shared_ptr<const AudioClip>, std::less<>> missing_;

@@ -74,7 +74,7 @@ bool MeasurePng(const fs::path& file, int& width, int& height, std::string* erro
 
 }  // namespace
 
-AssetStore::AssetStore(const fs::path& assets, const std::vector<fs::path>& fontDirs, Report report)
+AssetStore::AssetStore(const fs::path& assets, const std::vector<fs::path>& fontDirs, LineSink report)
     : report_(std::move(report)) {
     ListSprites(assets);
     for (const fs::path& dir : fontDirs) ListFonts(dir);

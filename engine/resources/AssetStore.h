@@ -21,12 +21,12 @@
 
 #include "engine/audio/AudioClipLibrary.h"
 #include "engine/backend/ResourceStore.h"
+#include "engine/log/LineSink.h"
 
 namespace engine {
 
 class AssetStore final : public ResourceStore {
 public:
-    using Report = std::function<void(const std::string& line)>;
 
     // Larger picture files are refused before they are parsed.
     static constexpr uintmax_t kMaxSpriteBytes = 8u << 20;
@@ -35,7 +35,7 @@ public:
 
     // Lists `assets` and the font folders now (a folder that does not exist holds nothing). Problems found now and
     // later go to `report` (null: nowhere).
-    AssetStore(const std::filesystem::path& assets, const std::vector<std::filesystem::path>& fontDirs, Report report);
+    AssetStore(const std::filesystem::path& assets, const std::vector<std::filesystem::path>& fontDirs, LineSink report);
 
     const SpriteInfo* FindSprite(std::string_view name) const override;
     const FontInfo* FindFont(std::string_view name) const override;
@@ -57,7 +57,7 @@ private:
     bool Measure(SpriteInfo& sprite, std::string* error) const;
     void Say(const std::string& line) const;
 
-    Report report_;
+    LineSink report_;
     mutable std::map<std::string, Sprite, std::less<>> sprites_;  // measured on first use
     std::map<std::string, FontInfo, std::less<>> fonts_;
     AudioClipLibrary clips_;

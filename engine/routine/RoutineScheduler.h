@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/core/Clock.h"
+#include "engine/log/LineSink.h"
 #include "engine/routine/Routine.h"
 #include "engine/routine/RoutineSlot.h"
 
@@ -20,7 +21,6 @@ namespace engine {
 
 class RoutineScheduler {
 public:
-    using ErrorReporter = std::function<void(const std::string&)>;
 
     explicit RoutineScheduler(const Clock& clock);
     ~RoutineScheduler();
@@ -47,7 +47,7 @@ public:
     // Each live routine's host, the kind of wait it is in and how long until it wants a frame (as SecondsUntilDue
     // counts), in start order: what a developer looks at when the game does not rest.
     void ForEachWaiting(const std::function<void(const Component* host, WaitKind kind, double dueIn)>& visit) const;
-    void SetErrorReporter(ErrorReporter reporter) { report_ = std::move(reporter); }
+    void SetErrorReporter(LineSink reporter) { report_ = std::move(reporter); }
 
 private:
     template <class IsDue>
@@ -67,7 +67,7 @@ private:
     std::vector<RoutineSlot*> free_;
     bool needsCompact_ = false;
     size_t live_ = 0;
-    ErrorReporter report_;
+    LineSink report_;
 };
 
 }  // namespace engine

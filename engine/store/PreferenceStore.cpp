@@ -84,13 +84,13 @@ fs::path WithSuffix(const fs::path& file, const std::string& suffix) {
 void PreferenceStore::DbCloser::operator()(sqlite3* db) const { sqlite3_close_v2(db); }
 void PreferenceStore::StatementFinalizer::operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }
 
-PreferenceStore::ErrorSink PreferenceStore::StderrSink() {
-    return [](std::string text) { std::fprintf(stderr, "error: %s\n", text.c_str()); };
+LineSink PreferenceStore::StderrSink() {
+    return [](const std::string& text) { std::fprintf(stderr, "error: %s\n", text.c_str()); };
 }
 
 PreferenceStore::~PreferenceStore() = default;
 
-std::unique_ptr<PreferenceStore> PreferenceStore::Open(const fs::path& file, std::string* error, ErrorSink onError) {
+std::unique_ptr<PreferenceStore> PreferenceStore::Open(const fs::path& file, std::string* error, LineSink onError) {
     auto fail = [&](std::string text) -> std::unique_ptr<PreferenceStore> {
         if (error) *error = std::move(text);
         return nullptr;

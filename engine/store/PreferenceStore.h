@@ -24,6 +24,8 @@
 #include <variant>
 #include <vector>
 
+#include "engine/log/LineSink.h"
+
 struct sqlite3;
 struct sqlite3_stmt;
 
@@ -38,14 +40,13 @@ public:
         PreferenceValue value;
         bool operator==(const Entry&) const = default;
     };
-    using ErrorSink = std::function<void(std::string)>;
 
     // Opens (creating folders and file as needed) the store at `file`. A file that is not a readable store is moved
     // aside to "<file>.corrupt-<n>", with its journal beside it untouched, and a fresh one is started; that is
     // reported through `onError`. Any other failure (no permission, locked, disk error) returns null with one line in
     // *error, leaving the file untouched.
     static std::unique_ptr<PreferenceStore> Open(const std::filesystem::path& file, std::string* error,
-                                                 ErrorSink onError = StderrSink());
+                                                 LineSink onError = StderrSink());
 
     ~PreferenceStore();
     PreferenceStore(const PreferenceStore&) = delete;
@@ -91,8 +92,8 @@ public:
     const std::filesystem::path& file() const { return file_; }
 
     // Where failures are reported, one line each. Defaults to stderr.
-    ErrorSink onError;
-    static ErrorSink StderrSink();
+    LineSink onError;
+    static LineSink StderrSink();
 
 private:
     struct DbCloser {

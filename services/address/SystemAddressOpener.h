@@ -4,18 +4,18 @@
 #include <functional>
 #include <string>
 
+#include "engine/log/LineSink.h"
 #include "services/address/AddressOpener.h"
 
 namespace services {
 
 class SystemAddressOpener final : public AddressOpener {
 public:
-    using ErrorSink = std::function<void(std::string)>;
-    explicit SystemAddressOpener(ErrorSink onError) : onError_(std::move(onError)) {}
+    explicit SystemAddressOpener(engine::LineSink onError) : onError_(std::move(onError)) {}
     bool Open(std::string_view address) override;
 
 private:
-    ErrorSink onError_;
+    engine::LineSink onError_;
 };
 
 }  // namespace services

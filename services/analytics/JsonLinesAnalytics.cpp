@@ -21,7 +21,7 @@ std::string NewSessionId() {
 
 }  // namespace
 
-JsonLinesAnalytics::JsonLinesAnalytics(std::filesystem::path file, std::string gameKey, ErrorSink onError,
+JsonLinesAnalytics::JsonLinesAnalytics(std::filesystem::path file, std::string gameKey, engine::LineSink onError,
                                        std::string collector, uintmax_t maxFileBytes)
     : file_(std::move(file)),
       gameKey_(std::move(gameKey)),

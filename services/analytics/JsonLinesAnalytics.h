@@ -17,6 +17,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/log/LineSink.h"
 #include "services/ServiceSettings.h"
 #include "services/analytics/Analytics.h"
 #include "services/network/HttpPoster.h"
@@ -25,11 +26,10 @@ namespace services {
 
 class JsonLinesAnalytics final : public Analytics {
 public:
-    using ErrorSink = std::function<void(std::string)>;
 
     // `file` is where events go (the settings name it, inside the data folder); `gameKey` names the game's account
     // in every line, as the settings give it.
-    JsonLinesAnalytics(std::filesystem::path file, std::string gameKey, ErrorSink onError, std::string collector = {},
+    JsonLinesAnalytics(std::filesystem::path file, std::string gameKey, engine::LineSink onError, std::string collector = {},
                        uintmax_t maxFileBytes = AnalyticsSettings::kDefaultMaxFileBytes);
     ~JsonLinesAnalytics() override;
 
@@ -51,7 +51,7 @@ private:
     std::filesystem::path file_;
     std::string gameKey_;
     std::string session_;  // one per run, so lines of different runs can be told apart
-    ErrorSink onError_;
+    engine::LineSink onError_;
     uintmax_t maxFileBytes_;
     bool failing_ = false;
     bool rotationFailing_ = false;

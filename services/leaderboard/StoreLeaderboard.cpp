@@ -7,7 +7,7 @@
 namespace services {
 
 StoreLeaderboard::StoreLeaderboard(engine::PreferenceStore& store,
-                                   std::map<std::string, std::string, std::less<>> boards, ErrorSink onError,
+                                   std::map<std::string, std::string, std::less<>> boards, engine::LineSink onError,
                                    std::string postAddress)
     : store_(store), ids_(std::move(boards)), onError_(std::move(onError)) {
     for (const auto& [name, id] : ids_) keys_.emplace(name, std::string(kKeyPrefix) + id);

@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/log/LineSink.h"
 #include "services/leaderboard/Leaderboard.h"
 #include "services/network/HttpPoster.h"
 
@@ -23,13 +24,12 @@ namespace services {
 
 class StoreLeaderboard final : public Leaderboard {
 public:
-    using ErrorSink = std::function<void(std::string)>;
     static constexpr std::string_view kKeyPrefix = "Leaderboard.";
 
     // `boards`: the game's board names to their account identifiers. The store must outlive this.
     // `postAddress`: when given, every score is also posted there as {"board": id, "score": n}.
     StoreLeaderboard(engine::PreferenceStore& store, std::map<std::string, std::string, std::less<>> boards,
-                     ErrorSink onError, std::string postAddress = {});
+                     engine::LineSink onError, std::string postAddress = {});
     ~StoreLeaderboard() override;
 
     void SubmitScore(std::string_view board, int64_t score) override;
@@ -44,7 +44,7 @@ private:
     engine::PreferenceStore& store_;
     std::map<std::string, std::string, std::less<>> keys_;  // board name -> store key
     std::map<std::string, std::string, std::less<>> ids_;   // board name -> account identifier
-    ErrorSink onError_;
+    engine::LineSink onError_;
     std::unique_ptr<HttpPoster> poster_;
 };
 

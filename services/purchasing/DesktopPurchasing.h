@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/log/LineSink.h"
 #include "services/purchasing/Purchasing.h"
 
 namespace engine {
@@ -21,14 +22,13 @@ namespace services {
 
 class DesktopPurchasing final : public Purchasing {
 public:
-    using ErrorSink = std::function<void(std::string)>;
     static constexpr std::string_view kUnavailable = kPurchasingUnavailable;
     static constexpr std::string_view kLedgerPrefix = "SandboxStore.";
 
     using Prices = std::map<std::string, std::string, std::less<>>;
 
     // `store` must outlive this.
-    DesktopPurchasing(bool sandbox, engine::PreferenceStore& store, ErrorSink onError, Prices prices = {})
+    DesktopPurchasing(bool sandbox, engine::PreferenceStore& store, engine::LineSink onError, Prices prices = {})
         : sandbox_(sandbox), store_(store), onError_(std::move(onError)), prices_(std::move(prices)) {}
 
     void SetPrompt(PurchasePrompt* prompt) override { prompt_ = prompt; }
@@ -50,7 +50,7 @@ private:
 
     const bool sandbox_;
     engine::PreferenceStore& store_;
-    ErrorSink onError_;
+    engine::LineSink onError_;
     const Prices prices_;
     PurchasePrompt* prompt_ = nullptr;
     PurchasingListener* listener_ = nullptr;

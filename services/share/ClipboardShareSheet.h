@@ -7,17 +7,17 @@
 #include <string>
 
 #include "engine/backend/Clipboard.h"
+#include "engine/log/LineSink.h"
 #include "services/share/ShareSheet.h"
 
 namespace services {
 
 class ClipboardShareSheet final : public ShareSheet {
 public:
-    using Sink = std::function<void(std::string)>;
-    explicit ClipboardShareSheet(Sink onError) : onError_(std::move(onError)) {}
+    explicit ClipboardShareSheet(engine::LineSink onError) : onError_(std::move(onError)) {}
 
     // The front end's clipboard (which must outlive this, or be detached with null) and where the notice goes.
-    void Attach(engine::Clipboard* clipboard, Sink notice) {
+    void Attach(engine::Clipboard* clipboard, engine::LineSink notice) {
         clipboard_ = clipboard;
         notice_ = std::move(notice);
     }
@@ -31,8 +31,8 @@ public:
 private:
     engine::Clipboard* clipboard_ = nullptr;
     ShareStage* stage_ = nullptr;
-    Sink notice_;
-    Sink onError_;
+    engine::LineSink notice_;
+    engine::LineSink onError_;
 };
 
 }  // namespace services

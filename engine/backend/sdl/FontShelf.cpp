@@ -4,7 +4,7 @@
 
 namespace engine::sdl {
 
-FontShelf::FontShelf(const ResourceStore& resources, Report report)
+FontShelf::FontShelf(const ResourceStore& resources, LineSink report)
     : resources_(resources), report_(std::move(report)) {
     if (!ttf_.ok()) Say(report_, "text: SDL2_ttf cannot start (" + ttf_.error() + "); no text is drawn");
 }

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "engine/backend/ResourceStore.h"
-#include "engine/backend/sdl/Report.h"
+#include "engine/log/LineSink.h"
 #include "engine/backend/sdl/SdlHandles.h"
 #include "engine/backend/sdl/SdlLibrary.h"
 
@@ -27,7 +27,7 @@ public:
     // Fonts kept open; past this the shelf closes them all and opens again as asked.
     static constexpr size_t kMaxOpen = 48;
 
-    FontShelf(const ResourceStore& resources, Report report);
+    FontShelf(const ResourceStore& resources, LineSink report);
 
     // The font and its fallbacks at `pixels` (at least 1), the asked-for one first when it opens; empty when none
     // opens. Valid until the next call.
@@ -53,7 +53,7 @@ private:
 
     TtfLibrary ttf_;  // open for as long as its fonts are
     const ResourceStore& resources_;
-    Report report_;
+    LineSink report_;
     std::map<Key, FontPtr, Less> open_;                      // by file
     std::map<Key, std::vector<TTF_Font*>, Less> chains_;     // by font name
     std::set<std::string, std::less<>> reported_;

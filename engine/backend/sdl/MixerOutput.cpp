@@ -17,7 +17,7 @@ constexpr int kBufferFrames = 1024;
 
 }  // namespace
 
-MixerOutput::MixerOutput(Report report) : report_(std::move(report)) {
+MixerOutput::MixerOutput(LineSink report) : report_(std::move(report)) {
     try {
         opener_ = std::thread([this] {
             Open(opened_);

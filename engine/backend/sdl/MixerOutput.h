@@ -23,7 +23,7 @@
 
 #include "engine/backend/AudioOutput.h"
 #include "engine/backend/sdl/MixerClip.h"
-#include "engine/backend/sdl/Report.h"
+#include "engine/log/LineSink.h"
 #include "engine/backend/sdl/SdlLibrary.h"
 
 namespace engine::sdl {
@@ -35,7 +35,7 @@ public:
     static constexpr double kMaxSeconds = 600;
     static constexpr size_t kMaxFileBytes = 32u << 20;
 
-    explicit MixerOutput(Report report);
+    explicit MixerOutput(LineSink report);
     ~MixerOutput() override;
     MixerOutput(const MixerOutput&) = delete;
     MixerOutput& operator=(const MixerOutput&) = delete;
@@ -96,7 +96,7 @@ private:
     // reported the first time and stays silent).
     std::shared_ptr<const MixerClip> SamplesOf(const AudioClip& clip);
 
-    Report report_;
+    LineSink report_;
     Opened opened_;
     std::thread opener_;
     bool settled_ = false;  // the opening is over and what it met was said

@@ -7,7 +7,7 @@
 
 namespace engine::sdl {
 
-OffscreenCanvas::OffscreenCanvas(const ResourceStore& resources, Report report)
+OffscreenCanvas::OffscreenCanvas(const ResourceStore& resources, LineSink report)
     : resources_(resources), report_(std::move(report)) {}
 
 OffscreenCanvas::~OffscreenCanvas() {

@@ -9,7 +9,7 @@
 
 #include "engine/backend/Renderer.h"
 #include "engine/backend/ResourceStore.h"
-#include "engine/backend/sdl/Report.h"
+#include "engine/log/LineSink.h"
 #include "engine/backend/sdl/SdlRenderer.h"
 
 namespace engine::sdl {
@@ -19,7 +19,7 @@ public:
     // Larger screens are drawn at this many pixels a side at most.
     static constexpr int kMaxSide = 8192;
 
-    OffscreenCanvas(const ResourceStore& resources, Report report);
+    OffscreenCanvas(const ResourceStore& resources, LineSink report);
     ~OffscreenCanvas() override;
 
     void Draw(const DrawList& frame, Vec2 screen) override;
@@ -37,7 +37,7 @@ private:
     bool Resize(int width, int height);
 
     const ResourceStore& resources_;
-    Report report_;
+    LineSink report_;
     SurfacePtr surface_;
     RendererPtr sdlRenderer_;
     std::unique_ptr<SdlRenderer> renderer_;

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <tuple>
 
-#include "engine/backend/sdl/Report.h"
+#include "engine/log/LineSink.h"
 #include "engine/backend/sdl/SpriteTextures.h"
 #include "engine/backend/sdl/TextureShelf.h"
 
@@ -44,7 +44,7 @@ class PanelTextures {
 public:
     static constexpr size_t kBudgetBytes = 64u << 20;
 
-    PanelTextures(SDL_Renderer* renderer, Report report) : renderer_(renderer), report_(std::move(report)) {}
+    PanelTextures(SDL_Renderer* renderer, LineSink report) : renderer_(renderer), report_(std::move(report)) {}
 
     // The panel of `sprite` (whose texture is `source`) composed as `cut` says; no texture when it cannot be made
     // (reported once), and the caller draws the pieces itself.
@@ -53,7 +53,7 @@ public:
 
 private:
     SDL_Renderer* renderer_;
-    Report report_;
+    LineSink report_;
     TextureShelf<PanelKey> shelf_{kBudgetBytes};
     bool failed_ = false;
 };

@@ -49,7 +49,7 @@ struct Fnv {
 
 }  // namespace
 
-SdlRenderer::SdlRenderer(SDL_Renderer* renderer, const ResourceStore& resources, Report report)
+SdlRenderer::SdlRenderer(SDL_Renderer* renderer, const ResourceStore& resources, LineSink report)
     : renderer_(renderer),
       sprites_(renderer, resources, report),
       texts_(renderer, resources, report),

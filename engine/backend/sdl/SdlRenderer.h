@@ -14,7 +14,7 @@
 #include "engine/backend/Renderer.h"
 #include "engine/backend/ResourceStore.h"
 #include "engine/backend/sdl/PanelTextures.h"
-#include "engine/backend/sdl/Report.h"
+#include "engine/log/LineSink.h"
 #include "engine/backend/sdl/SpriteTextures.h"
 #include "engine/backend/sdl/TextPainter.h"
 
@@ -26,7 +26,7 @@ public:
     static constexpr SDL_Color kBackground{0x12, 0x16, 0x1F, 0xFF};
 
     // `renderer` must outlive this object.
-    SdlRenderer(SDL_Renderer* renderer, const ResourceStore& resources, Report report);
+    SdlRenderer(SDL_Renderer* renderer, const ResourceStore& resources, LineSink report);
 
     void Draw(const DrawList& frame, Vec2 screen) override;
     // The next frame is drawn even if nothing in it changed (the window's pixels were lost).

@@ -60,7 +60,7 @@ bool HasRealGpu() {
     return real;
 }
 
-std::unique_ptr<SdlWindow> SdlWindow::Open(const WindowOptions& options, Report report, std::string* error) {
+std::unique_ptr<SdlWindow> SdlWindow::Open(const WindowOptions& options, LineSink report, std::string* error) {
     std::unique_ptr<SdlWindow> w(new SdlWindow(std::move(report)));
     if (!w->video_.ok()) {
         *error = "no display to open the window on (" + w->video_.error() + ")";

@@ -12,7 +12,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/backend/sdl/Report.h"
+#include "engine/log/LineSink.h"
 #include "engine/backend/sdl/SdlHandles.h"
 #include "engine/backend/sdl/SdlLibrary.h"
 #include "engine/backend/sdl/WindowSettler.h"
@@ -33,7 +33,7 @@ public:
     static constexpr int kMinWidth = 180, kMinHeight = 180;
 
     // The window, or null with one line in *error: no display to open it on, or no renderer for it.
-    static std::unique_ptr<SdlWindow> Open(const WindowOptions& options, Report report, std::string* error);
+    static std::unique_ptr<SdlWindow> Open(const WindowOptions& options, LineSink report, std::string* error);
     ~SdlWindow();
     SdlWindow(const SdlWindow&) = delete;
     SdlWindow& operator=(const SdlWindow&) = delete;
@@ -59,11 +59,11 @@ public:
     void Settle();
 
 private:
-    explicit SdlWindow(Report report) : report_(std::move(report)) {}
+    explicit SdlWindow(LineSink report) : report_(std::move(report)) {}
     // Pixels per window unit on each axis.
     Vec2 Density() const;
 
-    Report report_;
+    LineSink report_;
     SdlSubsystem video_{SDL_INIT_VIDEO | SDL_INIT_EVENTS};
     WindowPtr window_;
     RendererPtr renderer_;

@@ -45,7 +45,7 @@ SurfacePtr PlaceholderPixels() {
 
 }  // namespace
 
-SpriteTextures::SpriteTextures(SDL_Renderer* renderer, const ResourceStore& resources, Report report)
+SpriteTextures::SpriteTextures(SDL_Renderer* renderer, const ResourceStore& resources, LineSink report)
     : renderer_(renderer), resources_(resources), report_(std::move(report)) {
     SurfacePtr white(SDL_CreateRGBSurfaceWithFormat(0, 1, 1, 32, SDL_PIXELFORMAT_ARGB8888));
     if (white) {

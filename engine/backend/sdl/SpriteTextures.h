@@ -19,7 +19,7 @@
 
 #include "engine/backend/ResourceStore.h"
 #include "engine/backend/sdl/PictureDecoder.h"
-#include "engine/backend/sdl/Report.h"
+#include "engine/log/LineSink.h"
 #include "engine/backend/sdl/TextureShelf.h"
 
 namespace engine::sdl {
@@ -54,7 +54,7 @@ public:
     };
     static constexpr int kMaxDetail = 16;
 
-    SpriteTextures(SDL_Renderer* renderer, const ResourceStore& resources, Report report);
+    SpriteTextures(SDL_Renderer* renderer, const ResourceStore& resources, LineSink report);
 
     Sprite& Find(std::string_view name);
     // The sprite's texture rasterised for `size` pixels; the placeholder when it cannot be drawn.
@@ -76,7 +76,7 @@ private:
 
     SDL_Renderer* renderer_;
     const ResourceStore& resources_;
-    Report report_;
+    LineSink report_;
     std::map<std::string, Sprite, std::less<>> sprites_;
     TextureShelf<SpriteKey> shelf_{kBudgetBytes};
     TexturePtr whiteTexture_, placeholderTexture_;

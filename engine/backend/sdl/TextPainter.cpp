@@ -44,7 +44,7 @@ bool Joins(char32_t c) {
 
 }  // namespace
 
-TextPainter::TextPainter(SDL_Renderer* renderer, const ResourceStore& resources, Report report)
+TextPainter::TextPainter(SDL_Renderer* renderer, const ResourceStore& resources, LineSink report)
     : renderer_(renderer), fonts_(resources, report), report_(std::move(report)) {}
 
 std::u32string TextPainter::Logical(std::string_view text) {

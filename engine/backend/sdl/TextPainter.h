@@ -52,7 +52,7 @@ public:
     // The margin of a block drawn at `pixels`.
     static int Margin(int pixels) { return pixels / 8 + 1; }
 
-    TextPainter(SDL_Renderer* renderer, const ResourceStore& resources, Report report);
+    TextPainter(SDL_Renderer* renderer, const ResourceStore& resources, LineSink report);
 
     // The block of a label's text (as stored on it) in `font` at `pixels`, its lines broken at `wrap` pixels (0: only
     // at line ends).
@@ -78,7 +78,7 @@ private:
 
     SDL_Renderer* renderer_;
     FontShelf fonts_;
-    Report report_;
+    LineSink report_;
     TextureShelf<TextKey> shelf_{kBudgetBytes};
     std::string utf8_;  // scratch
 };

@@ -26,7 +26,7 @@ protected:
         return lines;
     }
     std::vector<std::string> errors_;
-    JsonLinesAnalytics::ErrorSink sink_ = [this](std::string line) { errors_.push_back(std::move(line)); };
+    engine::LineSink sink_ = [this](const std::string& line) { errors_.push_back(line); };
 };
 
 TEST_F(JsonLinesAnalyticsTest, EachEventIsOneJsonLineAppendedAcrossRuns) {
