@@ -403,7 +403,7 @@ public:
         requires std::is_base_of_v<C, T>
     TypeBuilder& Field(std::string name, M C::*member) {
         static_assert(!std::is_function_v<M>, "Field takes a data member; use Property or Operation for functions");
-        return AddField(detail::MakeDataField<detail::ComponentOwner<C>>(std::move(name), member, slots_));
+        return AddField(detail::MakeDataField<detail::ComponentOwner<T>>(std::move(name), member, slots_));
     }
     template <class Get, class Set>
     TypeBuilder& Property(std::string name, Get get, Set set) {

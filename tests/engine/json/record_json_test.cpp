@@ -3,6 +3,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "tests/support/Widths.h"
+
 namespace kalimor_test {
 
 enum class Mood : uint8_t { Calm = 0, Angry = 7 };
@@ -29,21 +31,6 @@ struct SaveLike {
 };
 KALIMOR_RECORD(SaveLike, name, coins, isSoundOn, items, volume, ratio, best, mood, words);
 
-struct Widths {
-    int8_t i8 = 0;
-    uint8_t u8 = 0;
-    int16_t i16 = 0;
-    uint16_t u16 = 0;
-    int32_t i32 = 0;
-    uint32_t u32 = 0;
-    int64_t i64 = 0;
-    uint64_t u64 = 0;
-    float f = 0;
-    double d = 0;
-    bool operator==(const Widths&) const = default;
-};
-KALIMOR_RECORD(Widths, i8, u8, i16, u16, i32, u32, i64, u64, f, d);
-
 struct Nested {
     std::optional<Item> maybe;
     std::vector<std::vector<Item>> grid;
@@ -67,7 +54,7 @@ using kalimor_test::Item;
 using kalimor_test::Mood;
 using kalimor_test::Nested;
 using kalimor_test::SaveLike;
-using kalimor_test::Widths;
+using test::Widths;
 
 TEST(RecordJsonTest, WritesCompactUtf8TextWithFieldsInDeclarationOrder) {
     SaveLike save;

@@ -13,25 +13,17 @@
 #include <gtest/gtest.h>
 
 #include "engine/json/RecordJson.h"
+#include "tests/support/Widths.h"
 
 namespace kalimor_text_test {
 
 enum class Small : int8_t { Low = -128, High = 127 };
 enum class Wide : uint64_t { Top = std::numeric_limits<uint64_t>::max() };
 
-struct Widths {
-    int8_t i8 = 0;
-    uint8_t u8 = 0;
-    int16_t i16 = 0;
-    uint16_t u16 = 0;
-    int32_t i32 = 0;
-    uint32_t u32 = 0;
-    int64_t i64 = 0;
-    uint64_t u64 = 0;
+// The shared widths, with the integer kinds the fixed-width names leave out and enums at their edges.
+struct Widths : test::Widths {
     long long ll = 0;
     unsigned long ul = 0;
-    float f = 0;
-    double d = 0;
     Small small = Small::Low;
     Wide wide = Wide::Top;
 };
@@ -99,12 +91,12 @@ TEST(RecordJsonTextTest, NumbersAtTheEdgesOfEveryWidthMatchTheJsonValuePath) {
                                          std::nextafter(1.0, 2.0), 4.35, 0.3};
     std::vector<Widths> table = {
         Widths{},
-        Widths{Min<int8_t>(), Max<uint8_t>(), Min<int16_t>(), Max<uint16_t>(), Min<int32_t>(), Max<uint32_t>(),
-               Min<int64_t>(), Max<uint64_t>(), Min<long long>(), Max<unsigned long>(), 0.1f, 0.1, Small::Low,
-               Wide::Top},
-        Widths{Max<int8_t>(), 0, Max<int16_t>(), 0, Max<int32_t>(), 0, Max<int64_t>(), 0, Max<long long>(), 0, -0.0f,
-               -0.0, Small::High, Wide{0}},
-        Widths{-1, 1, -1, 1, -1, 1, -1, 1, -1, 1, 1e-45f, 5e-324, Small{0}, Wide{42}},
+        Widths{{Min<int8_t>(), Max<uint8_t>(), Min<int16_t>(), Max<uint16_t>(), Min<int32_t>(), Max<uint32_t>(),
+                Min<int64_t>(), Max<uint64_t>(), 0.1f, 0.1},
+               Min<long long>(), Max<unsigned long>(), Small::Low, Wide::Top},
+        Widths{{Max<int8_t>(), 0, Max<int16_t>(), 0, Max<int32_t>(), 0, Max<int64_t>(), 0, -0.0f, -0.0},
+               Max<long long>(), 0, Small::High, Wide{0}},
+        Widths{{-1, 1, -1, 1, -1, 1, -1, 1, 1e-45f, 5e-324}, -1, 1, Small{0}, Wide{42}},
     };
     for (size_t i = 0; i < std::max(floats.size(), doubles.size()); ++i) {
         Widths w;

@@ -13,6 +13,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Color.h"
 #include "engine/ui/EngineTypes.h"
+#include "tests/support/Widths.h"
 
 namespace engine {
 namespace {
@@ -34,20 +35,11 @@ struct Sprite {
     std::string name;
 };
 
-class Probe : public Component {
+// Its numbers (i8 ... u64, f, d) come from the shared widths record.
+class Probe : public Component, public test::Widths {
 public:
     static constexpr std::string_view kTypeName = "Probe";
     bool flag = false;
-    int8_t i8 = 0;
-    uint8_t u8 = 0;
-    int16_t i16 = 0;
-    uint16_t u16 = 0;
-    int32_t i32 = 0;
-    uint32_t u32 = 0;
-    int64_t i64 = 0;
-    uint64_t u64 = 0;
-    float f = 0;
-    double d = 0;
     std::string s;
     char c = 'a';
     char16_t c16 = u'a';
