@@ -16,9 +16,6 @@ namespace engine {
 
 class InputState {
 public:
-    // Key names as the front ends report them ("Escape", "Backspace", "Return", "A", "7", "F1", ...).
-    static bool IsKeyName(std::string_view name) { return KeyFromName(name) != Key::Unknown; }
-
     void QueueKey(Key key, bool down);
     // Down in the next frame, up in the one after it.
     void QueueKeyPress(Key key);

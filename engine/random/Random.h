@@ -10,8 +10,6 @@ class Random {
 public:
     explicit Random(uint64_t seed = 1) : generator_(seed) {}
 
-    void Seed(uint64_t seed) { generator_.seed(seed); }
-
     // An integer in [minInclusive, maxExclusive); minInclusive when the range is empty.
     int Range(int minInclusive, int maxExclusive);
     // A float in [minInclusive, maxInclusive]; the bounds may come in either order.

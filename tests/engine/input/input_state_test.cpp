@@ -62,7 +62,7 @@ TEST(InputState, KeysGoByCodeAndByName) {
         EXPECT_EQ(KeyFromName(k.name), k.key) << k.name;
         EXPECT_EQ(KeyName(k.key), k.name);
     }
-    for (const char* name : {"", "escape", "AB", "F13", "Esc"}) EXPECT_FALSE(InputState::IsKeyName(name)) << name;
+    for (const char* name : {"", "escape", "AB", "F13", "Esc"}) EXPECT_EQ(KeyFromName(name), Key::Unknown) << name;
     EXPECT_EQ(KeyName(Key::Unknown), "");
     EXPECT_EQ(KeyNames().size(), kKeyCount - 1);
     EXPECT_EQ(KeyNames().front(), "Escape");
