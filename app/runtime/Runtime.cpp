@@ -201,16 +201,8 @@ void Runtime::InstallGameServices() {
     setup.store = store_.get();
     setup.resources = resources_.get();
     setup.host = host_.get();
-    setup.analytics = &services_->analytics();
-    setup.leaderboard = &services_->leaderboard();
-    setup.remoteDatabase = &services_->remoteDatabase();
-    setup.fileStorage = &services_->fileStorage();
-    setup.webFetch = &services_->webFetch();
+    setup.services = services_->bundle();
     setup.remoteLimits = serviceSettings_->remote.limits;
-    setup.purchasing = &services_->purchasing();
-    setup.advertising = &services_->advertising();
-    setup.share = &services_->share();
-    setup.addresses = &services_->addresses();
     setup.storeSettings = services_->storeSettings();
     gameServices_ = game::GameServices::Install(*engine_, std::move(setup)).handleAs<game::GameServices>();
 }
