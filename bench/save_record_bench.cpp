@@ -15,6 +15,7 @@
 #include "engine/platform/TempFolder.h"
 #include "engine/store/PreferenceStore.h"
 #include "game/GameServices.h"
+#include "services/PlatformServices.h"
 #include "game/puzzle/CatalogueLoader.h"
 #include "game/save/SaveData.h"
 #include "game/save/SaveDataManager.h"
@@ -79,8 +80,9 @@ void SaveAfterEach(benchmark::State& state, Play play) {
         state.SkipWithError(temp.error.c_str());
         return;
     }
+    const std::unique_ptr<services::PlatformServices> services = services::PlatformServices::Scripted();
     engine::Engine engine;
-    game::GameServices::Install(engine, *temp.store);
+    game::GameServices::Install(engine, *temp.store, services->bundle());
     auto& manager = engine.CreateObject("SaveDataManager").AddComponent<game::SaveDataManager>();
     game::SaveData& record = manager.SaveData();
     record = Progress(state.range(0));

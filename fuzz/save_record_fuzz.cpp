@@ -15,6 +15,7 @@
 #include "engine/platform/TempFolder.h"
 #include "engine/store/PreferenceStore.h"
 #include "game/GameServices.h"
+#include "services/PlatformServices.h"
 #include "game/save/RecordRange.h"
 #include "game/save/SaveDataManager.h"
 
@@ -40,8 +41,9 @@ struct Loaded {
 };
 
 Loaded LoadStored(engine::PreferenceStore& store) {
+    const std::unique_ptr<services::PlatformServices> services = services::PlatformServices::Scripted();
     engine::Engine engine;
-    game::GameServices::Install(engine, store);
+    game::GameServices::Install(engine, store, services->bundle());
     auto& manager = engine.CreateObject("SaveDataManager").AddComponent<game::SaveDataManager>();
     return Loaded{manager.SaveData(), manager.lastBackupKey()};
 }

@@ -16,12 +16,10 @@ engine::PreferenceStore& RequiredStore(engine::PreferenceStore* store) {
     return *store;
 }
 
-// The service given, or a double of the service's kind made into `own` when none was.
-template <class Service, class Double>
-Service* GivenOrOwn(Service* given, std::unique_ptr<Double>& own) {
-    if (given) return given;
-    own = std::make_unique<Double>();
-    return own.get();
+const services::ServiceBundle& RequiredServices(const services::ServiceBundle& services) {
+    // Likewise: the app hands every platform service, a test its doubles.
+    if (!services.complete()) throw std::invalid_argument("GameServices needs every platform service");
+    return services;
 }
 
 engine::Vec2 Pixels(ScreenSize screen) { return {static_cast<float>(screen.width), static_cast<float>(screen.height)}; }
@@ -36,21 +34,13 @@ GameServices::GameServices(GameServicesSetup setup)
       input_(setup.host ? &setup.host->input() : &ownInput_),
       ownDisplay_(setup.host ? nullptr : std::make_unique<engine::Screen>(Pixels(setup.screen))),
       display_(setup.host ? &setup.host->screen() : ownDisplay_.get()),
-      storeSettings_(std::move(setup.storeSettings)) {
-    analytics_ = GivenOrOwn(setup.analytics, ownAnalytics_);
-    leaderboard_ = GivenOrOwn(setup.leaderboard, ownLeaderboard_);
-    remoteDatabase_ = GivenOrOwn(setup.remoteDatabase, ownDatabase_);
-    fileStorage_ = GivenOrOwn(setup.fileStorage, ownStorage_);
-    webFetch_ = GivenOrOwn(setup.webFetch, ownWebFetch_);
-    remoteLimits_ = setup.remoteLimits;
-    purchasing_ = GivenOrOwn(setup.purchasing, ownPurchasing_);
-    advertising_ = GivenOrOwn(setup.advertising, ownAdvertising_);
-    share_ = GivenOrOwn(setup.share, ownShare_);
-    addresses_ = GivenOrOwn(setup.addresses, ownAddresses_);
-}
+      services_(RequiredServices(setup.services)),
+      remoteLimits_(setup.remoteLimits),
+      storeSettings_(std::move(setup.storeSettings)) {}
 
 GameServices& GameServices::Install(engine::Engine& engine, GameServicesSetup setup) {
     RequiredStore(setup.store);
+    RequiredServices(setup.services);
     engine::SceneObject& object = engine.CreateObject(std::string(kObjectName));
     object.KeepAcrossSceneLoads();
     auto& services = object.AddComponent<GameServices>(std::move(setup));
@@ -59,9 +49,11 @@ GameServices& GameServices::Install(engine::Engine& engine, GameServicesSetup se
 }
 
 GameServices& GameServices::Install(engine::Engine& engine, engine::PreferenceStore& store,
-                                    engine::ResourceStore* resources, std::optional<Catalogue> catalogue) {
+                                    const services::ServiceBundle& services, engine::ResourceStore* resources,
+                                    std::optional<Catalogue> catalogue) {
     GameServicesSetup setup;
     setup.store = &store;
+    setup.services = services;
     setup.resources = resources;
     setup.catalogue = std::move(catalogue);
     return Install(engine, std::move(setup));

@@ -6,16 +6,16 @@
 // installs it once per
 // engine, on an object kept across scene loads, before the first scene loads:
 //
-//   GameServicesSetup setup{.store = &store, .resources = &assets, .host = &host, .analytics = &analytics, ...};
+//   GameServicesSetup setup{.store = &store, .resources = &assets, .host = &host, .services = platform.bundle(), ...};
 //   game::GameServices::Install(engine, setup);
 //
 // Components made by the scene loader (which only default-constructs them) find it from their creation notification
 // with GameServices::Of(engine()). Nothing of it is global: a second engine (a test) has its own.
 //
-// What the app leaves out is filled in so the game always has something real to talk to: no host means nothing held
-// and a screen of its own (of setup.screen's size), no resources means no pictures, no platform service is a
-// scriptable double owned here (tests read its calls through analyticsDouble()/leaderboardDouble()); only the pointer
-// dispatcher may be absent (null, without a host), as nothing could stand in.
+// The platform services come in one bundle of interfaces, every one required: the app's (services::PlatformServices),
+// or a test's doubles (tests/support/ScriptedServices.h); the game never makes a service of its own. What else the
+// app leaves out is filled in: no host means nothing held and a screen of its own (of setup.screen's size), no
+// resources means no pictures; only the pointer dispatcher may be absent (null, without a host).
 //
 // Lifetime: everything given by reference or pointer must outlive the engine; the app's runtime owns it all and
 // destroys the engine first.
@@ -31,22 +31,9 @@
 #include "engine/store/PreferenceStore.h"
 #include "engine/ui/Screen.h"
 #include "game/puzzle/CatalogueLoader.h"
-#include "services/analytics/Analytics.h"
-#include "services/analytics/ScriptedAnalytics.h"
-#include "services/leaderboard/Leaderboard.h"
-#include "services/leaderboard/ScriptedLeaderboard.h"
+#include "services/ServiceBundle.h"
 #include "services/StoreSettings.h"
-#include "services/address/ScriptedAddressOpener.h"
-#include "services/advertising/ScriptedAdvertising.h"
-#include "services/purchasing/ScriptedPurchasing.h"
-#include "services/remote/FileStorage.h"
-#include "services/remote/RemoteDatabase.h"
 #include "services/remote/RemoteLimits.h"
-#include "services/remote/ScriptedDatabase.h"
-#include "services/remote/ScriptedStorage.h"
-#include "services/remote/ScriptedWebFetch.h"
-#include "services/remote/WebFetch.h"
-#include "services/share/ScriptedShareSheet.h"
 
 namespace engine {
 class Engine;
@@ -73,16 +60,8 @@ struct GameServicesSetup {
     std::optional<Catalogue> catalogue;  // levels that replace the authored ones in every scene
     engine::Host* host = nullptr;        // null: no UI input, nothing held, and a screen of `screen`'s size
     ScreenSize screen;
-    services::Analytics* analytics = nullptr;
-    services::Leaderboard* leaderboard = nullptr;
-    services::RemoteDatabase* remoteDatabase = nullptr;
-    services::FileStorage* fileStorage = nullptr;
-    services::WebFetch* webFetch = nullptr;
+    services::ServiceBundle services;     // required, every one
     services::RemoteLimits remoteLimits;  // the settings' wait bound
-    services::Purchasing* purchasing = nullptr;
-    services::Advertising* advertising = nullptr;
-    services::ShareSheet* share = nullptr;
-    services::AddressOpener* addresses = nullptr;
     services::StoreSettings storeSettings;  // advert identifiers, the store page
 };
 
@@ -110,28 +89,18 @@ public:
     engine::Screen& display() const { return *display_; }
     ScreenSize screen() const;
 
-    services::Analytics& analytics() const { return *analytics_; }
-    services::Leaderboard& leaderboard() const { return *leaderboard_; }
-    // The doubles made here when the app gave no service of that kind; null when it gave one.
-    services::ScriptedAnalytics* analyticsDouble() const { return ownAnalytics_.get(); }
-    services::ScriptedLeaderboard* leaderboardDouble() const { return ownLeaderboard_.get(); }
-    services::RemoteDatabase& remoteDatabase() const { return *remoteDatabase_; }
-    services::FileStorage& fileStorage() const { return *fileStorage_; }
-    services::WebFetch& webFetch() const { return *webFetch_; }
+    services::Analytics& analytics() const { return *services_.analytics; }
+    services::Leaderboard& leaderboard() const { return *services_.leaderboard; }
+    services::RemoteDatabase& remoteDatabase() const { return *services_.remoteDatabase; }
+    services::FileStorage& fileStorage() const { return *services_.fileStorage; }
+    services::WebFetch& webFetch() const { return *services_.webFetch; }
     const services::RemoteLimits& remoteLimits() const { return remoteLimits_; }
-    services::ScriptedDatabase* databaseDouble() const { return ownDatabase_.get(); }
-    services::ScriptedStorage* storageDouble() const { return ownStorage_.get(); }
-    services::ScriptedWebFetch* webFetchDouble() const { return ownWebFetch_.get(); }
 
-    services::Purchasing& purchasing() const { return *purchasing_; }
-    services::Advertising& advertising() const { return *advertising_; }
-    services::ShareSheet& share() const { return *share_; }
-    services::AddressOpener& addresses() const { return *addresses_; }
+    services::Purchasing& purchasing() const { return *services_.purchasing; }
+    services::Advertising& advertising() const { return *services_.advertising; }
+    services::ShareSheet& share() const { return *services_.share; }
+    services::AddressOpener& addresses() const { return *services_.addresses; }
     const services::StoreSettings& storeSettings() const { return storeSettings_; }
-    services::ScriptedPurchasing* purchasingDouble() const { return ownPurchasing_.get(); }
-    services::ScriptedAdvertising* advertisingDouble() const { return ownAdvertising_.get(); }
-    services::ScriptedShareSheet* shareDouble() const { return ownShare_.get(); }
-    services::ScriptedAddressOpener* addressesDouble() const { return ownAddresses_.get(); }
 
     // The app's side: the display changed (resizes the display, which raises its event), or a session-wide catalogue
     // was given.
@@ -140,9 +109,9 @@ public:
 
     // Creates the kept object that carries the services and answers them.
     static GameServices& Install(engine::Engine& engine, GameServicesSetup setup);
-    // The short form for tests and tools that need only the store, resources and catalogue.
+    // The short form for tests and tools that need only the store, the services, resources and catalogue.
     static GameServices& Install(engine::Engine& engine, engine::PreferenceStore& store,
-                                 engine::ResourceStore* resources = nullptr,
+                                 const services::ServiceBundle& services, engine::ResourceStore* resources = nullptr,
                                  std::optional<Catalogue> catalogue = std::nullopt);
     // The services of an engine; null when the app installed none.
     static GameServices* Of(const engine::Engine& engine);
@@ -156,25 +125,8 @@ private:
     const engine::InputState* input_;
     std::unique_ptr<engine::Screen> ownDisplay_;  // without a host
     engine::Screen* display_;
-    std::unique_ptr<services::ScriptedAnalytics> ownAnalytics_;
-    std::unique_ptr<services::ScriptedLeaderboard> ownLeaderboard_;
-    services::Analytics* analytics_;
-    services::Leaderboard* leaderboard_;
-    std::unique_ptr<services::ScriptedDatabase> ownDatabase_;
-    std::unique_ptr<services::ScriptedStorage> ownStorage_;
-    std::unique_ptr<services::ScriptedWebFetch> ownWebFetch_;
-    services::RemoteDatabase* remoteDatabase_;
-    services::FileStorage* fileStorage_;
-    services::WebFetch* webFetch_;
+    services::ServiceBundle services_;
     services::RemoteLimits remoteLimits_;
-    std::unique_ptr<services::ScriptedPurchasing> ownPurchasing_;
-    std::unique_ptr<services::ScriptedAdvertising> ownAdvertising_;
-    std::unique_ptr<services::ScriptedShareSheet> ownShare_;
-    std::unique_ptr<services::ScriptedAddressOpener> ownAddresses_;
-    services::Purchasing* purchasing_;
-    services::Advertising* advertising_;
-    services::ShareSheet* share_;
-    services::AddressOpener* addresses_;
     services::StoreSettings storeSettings_;
 };
 

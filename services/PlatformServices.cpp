@@ -109,6 +109,20 @@ std::unique_ptr<PlatformServices> PlatformServices::Desktop(const ServiceSetting
     return services;
 }
 
+ServiceBundle PlatformServices::bundle() const {
+    ServiceBundle bundle;
+    bundle.analytics = analytics_.get();
+    bundle.leaderboard = leaderboard_.get();
+    bundle.remoteDatabase = remoteDatabase_.get();
+    bundle.fileStorage = fileStorage_.get();
+    bundle.webFetch = webFetch_.get();
+    bundle.purchasing = purchasing_.get();
+    bundle.advertising = advertising_.get();
+    bundle.share = share_.get();
+    bundle.addresses = addresses_.get();
+    return bundle;
+}
+
 void PlatformServices::SetClipboard(engine::Clipboard* clipboard, engine::LineSink notice) {
     // The doubles' share sheet only records.
     if (clipboardShare_) clipboardShare_->Attach(clipboard, std::move(notice));

@@ -1,6 +1,7 @@
 #pragma once
 // The platform services of one running game, owned together: the desktop implementations for a player, or the
-// scriptable doubles for the headless driver and tests. The game reaches them through game::GameServices; the driver
+// scriptable doubles for the headless driver and tests. The game is handed them once, as a ServiceBundle of
+// interfaces, through game::GameServices; the driver
 // reaches the doubles by their script names ("analytics", "leaderboard", "probe", "db", "storage", "http", "iap",
 // "ads", "share", "url"). The network status is the tools' (CorvelTools::NetworkManager), which the runtime installs
 // in the engine.
@@ -13,6 +14,7 @@
 
 #include "engine/log/LineSink.h"
 #include "services/ScriptedService.h"
+#include "services/ServiceBundle.h"
 #include "services/ServiceSettings.h"
 #include "services/analytics/Analytics.h"
 #include "services/StoreSettings.h"
@@ -65,6 +67,8 @@ public:
     Advertising& advertising() const { return *advertising_; }
     ShareSheet& share() const { return *share_; }
     AddressOpener& addresses() const { return *addresses_; }
+    // Every service above by its interface, as the game is given them.
+    ServiceBundle bundle() const;
     // The store's and the adverts' values, and what was wrong with them (one line each, for the log).
     const StoreSettings& storeSettings() const { return storeSettings_; }
     const std::vector<std::string>& storeNotes() const { return storeNotes_; }

@@ -6,40 +6,34 @@
 #include <iostream>
 #include <optional>
 #include <string>
-#include <system_error>
 #include <vector>
 
 #include "app/cli/ExitStatus.h"
 #include "app/cli/Options.h"
 #include "app/desktop/DesktopGame.h"
 #include "app/driver/Session.h"
-#include "app/runtime/AssetsFolder.h"
-#include "app/runtime/DataFolder.h"
 #include "app/runtime/Runtime.h"
+#include "app/runtime/Startup.h"
 #include "engine/backend/sdl/OffscreenCanvas.h"
-#include "engine/platform/TempFolder.h"
 
 namespace app {
 
 namespace {
 
-namespace fs = std::filesystem;
+int Say(std::ostream& err, const StartupFailure& failure) {
+    err << "kalimor: " << failure.line << "\n";
+    return failure.status;
+}
 
 int RunHeadless(const Options& options, std::ostream& out, std::ostream& err, const MainHooks& hooks) {
-    std::string error;
-    const std::optional<fs::path> assets = FindAssets(options.assets, &error);
-    if (!assets) {
-        err << "kalimor: " << error << "\n";
-        return kBadArguments;
-    }
-    for (const fs::path& dir : options.sceneDirs) {
-        std::error_code ec;
-        if (!fs::is_directory(dir, ec)) {
-            err << "kalimor: the scene folder " << dir.string() << " does not exist\n";
-            return kBadArguments;
-        }
-    }
-
+    // Headless, every platform service is its scriptable double: nothing leaves the machine or the data folder.
+    Startup startup({.services = RuntimeSettings::Services::Scripted,
+                     .seed = options.seed,
+                     .assets = options.assets,
+                     .dataDir = options.dataDir,
+                     .sceneDirs = options.sceneDirs,
+                     .extend = hooks.extend});
+    if (!startup.FindFolders()) return Say(err, startup.failure());
     std::ifstream file;
     std::istream* script = &std::cin;
     if (options.script != "-") {
@@ -50,39 +44,9 @@ int RunHeadless(const Options& options, std::ostream& out, std::ostream& err, co
         }
         script = &file;
     }
-
-    // The temporary data folder is declared before the runtime, so the store is closed before its folder goes.
-    std::optional<engine::TempFolder> temporary;
-    fs::path dataDir;
-    if (options.dataDir && !PrepareDataFolder(*options.dataDir, &error)) {
-        err << "kalimor: " << error << "\n";
-        return kBadArguments;
-    }
-    if (options.dataDir) {
-        dataDir = *options.dataDir;
-    } else {
-        temporary = engine::TempFolder::Create("kalimor-", &error);
-        if (!temporary) {
-            err << "kalimor: " << error << "\n";
-            return kFault;
-        }
-        dataDir = temporary->path();
-    }
-
-    RuntimeSettings settings;
-    settings.seed = options.seed;
-    // Headless, every platform service is its scriptable double: nothing leaves the machine or the data folder.
-    settings.services = RuntimeSettings::Services::Scripted;
-    settings.dataDir = dataDir;
-    settings.assetsDir = *assets;
-    settings.sceneDirs = options.sceneDirs;
-    settings.extend = hooks.extend;
-    StartFailure failure = StartFailure::Fault;
-    std::unique_ptr<Runtime> runtime = Runtime::Create(std::move(settings), &error, &failure);
-    if (!runtime) {
-        err << "kalimor: " << error << "\n";
-        return StartFailureStatus(failure != StartFailure::Fault, options.dataDir.has_value());
-    }
+    if (!startup.TakeDataFolder()) return Say(err, startup.failure());
+    std::unique_ptr<Runtime> runtime = startup.Start();
+    if (!runtime) return Say(err, startup.failure());
     // --render: frames are also drawn to pixels, by the software renderer, without a window or a display.
     std::optional<engine::sdl::OffscreenCanvas> canvas;
     if (options.render) {

@@ -6,12 +6,10 @@
 #include <ostream>
 #include <random>
 #include <string>
-#include <system_error>
 
 #include "app/cli/ExitStatus.h"
-#include "app/runtime/AssetsFolder.h"
-#include "app/runtime/DataFolder.h"
 #include "app/runtime/Runtime.h"
+#include "app/runtime/Startup.h"
 #include "engine/backend/SteadyTimeSource.h"
 #include "engine/backend/sdl/FramePacer.h"
 #include "engine/backend/sdl/MixerOutput.h"
@@ -48,13 +46,14 @@ std::string SizeText(engine::Vec2 size) {
 // The window's title, and the notice's.
 constexpr const char* kTitle = "كلمور Kalimor";
 
-// The player's data folder cannot be used: said on standard error, and in a message box for a player who started the
-// game from a menu and sees no terminal.
-int RefuseToStart(std::ostream& err, const std::string& line) {
-    err << "kalimor: " << line << "\n";
+// The line on standard error, and, when the player's data folder refuses the game, in a message box too, for a player
+// who started the game from a menu and sees no terminal.
+int Refuse(std::ostream& err, const StartupFailure& failure) {
+    err << "kalimor: " << failure.line << "\n";
+    if (!failure.folderRefused) return failure.status;
     err.flush();
-    engine::sdl::ShowStartNotice(kTitle, line);
-    return kBadArguments;
+    engine::sdl::ShowStartNotice(kTitle, failure.line);
+    return failure.status;
 }
 
 // The window's loop, once everything is made.
@@ -161,28 +160,65 @@ private:
     std::chrono::steady_clock::time_point heardAt_;
 };
 
+
+std::unique_ptr<engine::sdl::SdlWindow> OpenWindow(const Options& options, const fs::path& assets,
+                                                   const engine::sdl::Report& report, std::ostream& err) {
+    engine::sdl::WindowOptions look;
+    look.fullscreen = options.fullscreen;
+    look.width = options.width;
+    look.height = options.height;
+    look.title = kTitle;
+    look.icon = assets / "icons" / "kalimor-256.png";
+    std::string error;
+    std::unique_ptr<engine::sdl::SdlWindow> window = engine::sdl::SdlWindow::Open(look, report, &error);
+    if (!window) err << "kalimor: " << error << "; `kalimor --headless` plays a scripted session without one\n";
+    return window;
+}
+
+// The window's parts joined to the runtime, the first scene loaded, and frames until the game ends.
+int Play(Runtime& runtime, engine::sdl::SdlWindow& window, engine::sdl::SdlInput& input, engine::SteadyTimeSource& time,
+         engine::sdl::MixerOutput& audio, const engine::sdl::Report& report, const Options& options,
+         std::chrono::steady_clock::time_point started, std::ostream& err) {
+    // Nobody reads the log here but its standard error sink: the start-up's lines are there already.
+    runtime.engine().log().StopCapture();
+    runtime.engine().log().Info("window: " + SizeText(window.PixelSize()) + " pixels, drawn by " +
+                                window.rendererName() + (window.vsync() ? " with vsync" : ""));
+    engine::sdl::SdlRenderer renderer(window.renderer(), runtime.resources(), report);
+    runtime.host().SetRenderer(&renderer);
+    // Sharing copies to the clipboard, and the game's share sheet says so.
+    engine::sdl::SdlClipboard clipboard;
+    runtime.services().SetClipboard(&clipboard, [&engine = runtime.engine()](std::string title) {
+        engine.log().Info("share: \"" + title + "\" is on the clipboard, ready to paste");
+    });
+    BootRequest boot;
+    boot.scene = 0;  // the splash, which opens the game scene by itself
+    const engine::Vec2 pixels = window.PixelSize();
+    boot.screen = {static_cast<int>(pixels.x), static_cast<int>(pixels.y)};
+    std::string error;
+    int status = kDone;
+    if (runtime.Boot(boot, &error)) {
+        Desktop(runtime, window, input, time, renderer, audio, options.quitAfterFrames, started).Run();
+    } else {
+        err << "kalimor: " << error << "\n";
+        status = kFault;
+    }
+    runtime.services().SetClipboard(nullptr, nullptr);
+    runtime.host().SetRenderer(nullptr);
+    return status;
+}
+
 }  // namespace
 
 int RunWindow(const Options& options, std::ostream& err, const MainHooks& hooks) {
     const auto started = std::chrono::steady_clock::now();
-    std::string error;
-    const std::optional<fs::path> assets = FindAssets(options.assets, &error);
-    if (!assets) {
-        err << "kalimor: " << error << "\n";
-        return kBadArguments;
-    }
-    fs::path dataDir;
-    if (options.dataDir) {
-        dataDir = *options.dataDir;
-    } else if (std::optional<fs::path> folder = PlayerDataFolder(ProcessEnvironment(), &error)) {
-        dataDir = std::move(*folder);
-    } else {
-        return RefuseToStart(err, error);
-    }
-    if (!PrepareDataFolder(dataDir, &error)) return RefuseToStart(err, error);
+    Startup startup({.services = RuntimeSettings::Services::Desktop,
+                     .seed = options.seedGiven ? options.seed : std::random_device{}(),
+                     .assets = options.assets,
+                     .dataDir = options.dataDir,
+                     .sceneDirs = options.sceneDirs,
+                     .extend = hooks.extend});
     // Held before the window opens, so a second start shows no window of its own, only why it cannot start.
-    DataFolderHold hold = HoldDataFolder(dataDir);
-    if (hold.refusal != DataFolderHold::Refusal::None) return RefuseToStart(err, hold.line);
+    if (!startup.FindFolders() || !startup.TakeDataFolder()) return Refuse(err, startup.failure());
 
     // What the backend meets goes to the game's log once it exists, to standard error before.
     Runtime* live = nullptr;
@@ -192,65 +228,18 @@ int RunWindow(const Options& options, std::ostream& err, const MainHooks& hooks)
         else
             err << "kalimor: " << line << "\n";
     };
-
-    engine::sdl::WindowOptions look;
-    look.fullscreen = options.fullscreen;
-    look.width = options.width;
-    look.height = options.height;
-    look.title = kTitle;
-    look.icon = *assets / "icons" / "kalimor-256.png";
-    std::unique_ptr<engine::sdl::SdlWindow> window = engine::sdl::SdlWindow::Open(look, report, &error);
-    if (!window) {
-        err << "kalimor: " << error << "; `kalimor --headless` plays a scripted session without one\n";
-        return kBadArguments;
-    }
+    std::unique_ptr<engine::sdl::SdlWindow> window = OpenWindow(options, startup.assets(), report, err);
+    if (!window) return kBadArguments;
     // Opens the audio device on its own thread while the game starts.
     auto audio = std::make_shared<engine::sdl::MixerOutput>(report);
     engine::sdl::SdlInput input(*window);
     engine::SteadyTimeSource time;
-
-    RuntimeSettings settings;
-    settings.seed = options.seedGiven ? options.seed : std::random_device{}();
-    settings.services = RuntimeSettings::Services::Desktop;
-    settings.dataDir = dataDir;
-    settings.dataFolderHold = std::move(hold.lock);
-    settings.assetsDir = *assets;
-    settings.sceneDirs = options.sceneDirs;
-    settings.backend = engine::Backend{nullptr, &input, &time, audio};
-    settings.extend = hooks.extend;
-    StartFailure failure = StartFailure::Fault;
-    std::unique_ptr<Runtime> runtime = Runtime::Create(std::move(settings), &error, &failure);
-    if (!runtime) {
-        err << "kalimor: " << error << "\n";
-        return StartFailureStatus(failure != StartFailure::Fault, /*playersFolder=*/true);
-    }
+    std::unique_ptr<Runtime> runtime = startup.Start(engine::Backend{nullptr, &input, &time, audio});
+    if (!runtime) return Refuse(err, startup.failure());
     live = runtime.get();
-    // Nobody reads the log here but its standard error sink: the start-up's lines are there already.
-    runtime->engine().log().StopCapture();
-    runtime->engine().log().Info("window: " + SizeText(window->PixelSize()) + " pixels, drawn by " +
-                                 window->rendererName() + (window->vsync() ? " with vsync" : ""));
-
-    engine::sdl::SdlRenderer renderer(window->renderer(), runtime->resources(), report);
-    runtime->host().SetRenderer(&renderer);
-    // Sharing copies to the clipboard, and the game's share sheet says so.
-    engine::sdl::SdlClipboard clipboard;
-    runtime->services().SetClipboard(&clipboard, [&engine = runtime->engine()](std::string title) {
-        engine.log().Info("share: \"" + title + "\" is on the clipboard, ready to paste");
-    });
-    BootRequest boot;
-    boot.scene = 0;  // the splash, which opens the game scene by itself
-    const engine::Vec2 pixels = window->PixelSize();
-    boot.screen = {static_cast<int>(pixels.x), static_cast<int>(pixels.y)};
-    if (!runtime->Boot(boot, &error)) {
-        err << "kalimor: " << error << "\n";
-        runtime->host().SetRenderer(nullptr);
-        return kFault;
-    }
-    Desktop(*runtime, *window, input, time, renderer, *audio, options.quitAfterFrames, started).Run();
-    runtime->services().SetClipboard(nullptr, nullptr);
-    runtime->host().SetRenderer(nullptr);
+    const int status = Play(*runtime, *window, input, time, *audio, report, options, started, err);
     live = nullptr;
-    return kDone;
+    return status;
 }
 
 }  // namespace app

@@ -193,68 +193,71 @@ Session::Reply Session::Boot(CommandFields& f) {
         if (engine.sceneCount() == 0) return Error("boot: no scenes are known (is the assets folder right?)");
         return Error(f);
     }
-
-    Runtime::Screen screen;
-    if (const json* s = f.Find("screen")) {
-        const auto side = [](const json& v) {
-            return v.is_number_integer() && v.get<int64_t>() > 0 && v.get<int64_t>() <= kMaxScreenSide;
-        };
-        if (!s->is_array() || s->size() != 2 || !side((*s)[0]) || !side((*s)[1])) {
-            f.Fail("screen", "[width, height] in whole pixels from 1 to 16384", *s);
-            return Error(f);
-        }
-        screen = {static_cast<int>((*s)[0].get<int64_t>()), static_cast<int>((*s)[1].get<int64_t>())};
-    }
-
-    const json* levels = nullptr;
-    if (!f.Array("levels", levels)) return Error(f);
-    std::optional<game::Catalogue> given;
-    if (levels) {
-        for (size_t i = 0; i < levels->size(); ++i)
-            if (!(*levels)[i].is_object())
-                return Error("boot: levels[" + std::to_string(i) + "] must be a level record (an object), not " +
-                             engine::Describe((*levels)[i]));
-        // The same rules as the shipped catalogue: a script's levels are taken whole or refused whole.
-        std::string error;
-        given = game::LoadCatalogueJson(*levels, "levels", &error, &engine.log());
-        if (!given) return Error("boot: " + error);
-    }
-
-    const json* prefs = nullptr;
-    if (!f.Object("prefs", prefs)) return Error(f);
-    if (prefs) {
-        for (auto it = prefs->begin(); it != prefs->end(); ++it) {
-            const json& v = it.value();
-            if (!v.is_number_integer() && !v.is_string() && !(v.is_number_unsigned() && v.get<uint64_t>() <= INT64_MAX) &&
-                !(v.is_number_float() && std::isfinite(v.get<double>())))
-                return Error("boot: prefs \"" + it.key() + "\" must be an integer or a text, not " +
-                             engine::Describe(v));
-        }
-    }
-
     BootRequest request;
     request.scene = static_cast<int>(scene);
-    request.screen = screen;
-    request.levels = std::move(given);
-    if (prefs) {
-        for (auto it = prefs->begin(); it != prefs->end(); ++it) {
-            const json& v = it.value();
-            engine::PreferenceValue value;
-            if (v.is_string())
-                value = v.get<std::string>();
-            else if (v.is_number_float())
-                value = v.get<double>();
-            else
-                value = v.get<int64_t>();
-            request.prefs.push_back({it.key(), std::move(value)});
-        }
-    }
+    if (std::optional<Reply> refused = ReadBootScreen(f, request)) return std::move(*refused);
+    if (std::optional<Reply> refused = ReadBootLevels(f, request)) return std::move(*refused);
+    if (std::optional<Reply> refused = ReadBootPrefs(f, request)) return std::move(*refused);
     std::string error;
     if (!runtime_.Boot(request, &error)) return Error("boot: " + error);
     booted_ = true;
     Reply reply;
     reply.body["scene"] = scene;
     return reply;
+}
+
+std::optional<Session::Reply> Session::ReadBootScreen(CommandFields& f, BootRequest& request) {
+    const json* s = f.Find("screen");
+    if (!s) return std::nullopt;
+    const auto side = [](const json& v) {
+        return v.is_number_integer() && v.get<int64_t>() > 0 && v.get<int64_t>() <= kMaxScreenSide;
+    };
+    if (!s->is_array() || s->size() != 2 || !side((*s)[0]) || !side((*s)[1])) {
+        f.Fail("screen", "[width, height] in whole pixels from 1 to 16384", *s);
+        return Error(f);
+    }
+    request.screen = {static_cast<int>((*s)[0].get<int64_t>()), static_cast<int>((*s)[1].get<int64_t>())};
+    return std::nullopt;
+}
+
+std::optional<Session::Reply> Session::ReadBootLevels(CommandFields& f, BootRequest& request) {
+    const json* levels = nullptr;
+    if (!f.Array("levels", levels)) return Error(f);
+    if (!levels) return std::nullopt;
+    for (size_t i = 0; i < levels->size(); ++i)
+        if (!(*levels)[i].is_object())
+            return Error("boot: levels[" + std::to_string(i) + "] must be a level record (an object), not " +
+                         engine::Describe((*levels)[i]));
+    // The same rules as the shipped catalogue: a script's levels are taken whole or refused whole.
+    std::string error;
+    request.levels = game::LoadCatalogueJson(*levels, "levels", &error, &runtime_.engine().log());
+    if (!request.levels) return Error("boot: " + error);
+    return std::nullopt;
+}
+
+std::optional<Session::Reply> Session::ReadBootPrefs(CommandFields& f, BootRequest& request) {
+    const json* prefs = nullptr;
+    if (!f.Object("prefs", prefs)) return Error(f);
+    if (!prefs) return std::nullopt;
+    // Every entry is checked before any is taken: a refused boot writes nothing.
+    for (auto it = prefs->begin(); it != prefs->end(); ++it) {
+        const json& v = it.value();
+        if (!v.is_number_integer() && !v.is_string() && !(v.is_number_unsigned() && v.get<uint64_t>() <= INT64_MAX) &&
+            !(v.is_number_float() && std::isfinite(v.get<double>())))
+            return Error("boot: prefs \"" + it.key() + "\" must be an integer or a text, not " + engine::Describe(v));
+    }
+    for (auto it = prefs->begin(); it != prefs->end(); ++it) {
+        const json& v = it.value();
+        engine::PreferenceValue value;
+        if (v.is_string())
+            value = v.get<std::string>();
+        else if (v.is_number_float())
+            value = v.get<double>();
+        else
+            value = v.get<int64_t>();
+        request.prefs.push_back({it.key(), std::move(value)});
+    }
+    return std::nullopt;
 }
 
 Session::Reply Session::Frames(CommandFields& f) {

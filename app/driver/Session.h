@@ -70,6 +70,10 @@ private:
     bool FinishQuitRequest(Reply& reply);
 
     Reply Boot(CommandFields& fields);
+    // The boot command's optional fields into the request; the refusal when one is wrong.
+    std::optional<Reply> ReadBootScreen(CommandFields& fields, BootRequest& request);
+    std::optional<Reply> ReadBootLevels(CommandFields& fields, BootRequest& request);
+    std::optional<Reply> ReadBootPrefs(CommandFields& fields, BootRequest& request);
     Reply Frames(CommandFields& fields);
     Reply Tap(CommandFields& fields);
     Reply Pointer(CommandFields& fields);

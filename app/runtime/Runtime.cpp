@@ -97,102 +97,123 @@ void Runtime::ReportError(const std::string& line) {
         std::fprintf(stderr, "error: %s\n", line.c_str());
 }
 
-std::unique_ptr<Runtime> Runtime::Create(RuntimeSettings settings, std::string* error, StartFailure* failure) {
-    auto fail = [&](StartFailure kind, std::string message) -> std::unique_ptr<Runtime> {
-        if (error) *error = std::move(message);
-        if (failure) *failure = kind;
-        return nullptr;
-    };
-    for (const fs::path& dir : settings.sceneDirs) {
+std::optional<std::string> MissingSceneFolder(const std::vector<fs::path>& sceneDirs) {
+    for (const fs::path& dir : sceneDirs) {
         std::error_code ec;
-        if (!fs::is_directory(dir, ec)) return fail(StartFailure::Fault, "the scene folder " + dir.string() + " does not exist");
+        if (!fs::is_directory(dir, ec)) return "the scene folder " + dir.string() + " does not exist";
     }
-    std::unique_ptr<Runtime> runtime(new Runtime(std::move(settings)));
-    Runtime& r = *runtime;
-    // The folder first, before anything is read from it or written to it.
-    std::string folderError;
-    if (!PrepareDataFolder(r.settings_.dataDir, &folderError)) return fail(StartFailure::DataFolder, folderError);
-    std::string holdNote;
-    r.dataFolderHold_ = std::move(r.settings_.dataFolderHold);
-    if (!r.dataFolderHold_) {
-        DataFolderHold hold = HoldDataFolder(r.settings_.dataDir);
-        switch (hold.refusal) {
-            case DataFolderHold::Refusal::Held: return fail(StartFailure::FolderHeld, hold.line);
-            case DataFolderHold::Refusal::Unwritable: return fail(StartFailure::DataFolder, hold.line);
-            case DataFolderHold::Refusal::None: break;
-        }
-        r.dataFolderHold_ = std::move(hold.lock);
-        holdNote = std::move(hold.line);
-    }
-    r.backend_ = r.settings_.backend;
-    if (!r.backend_.time) {
-        r.ownBackend_ = std::make_unique<engine::HeadlessBackend>();
-        r.backend_ = r.ownBackend_->parts();
-    }
+    return std::nullopt;
+}
 
+std::unique_ptr<Runtime> Runtime::Create(RuntimeSettings settings, std::string* error, StartFailure* failure) {
+    std::optional<StartError> failed;
+    std::unique_ptr<Runtime> runtime;
+    if (std::optional<std::string> missing = MissingSceneFolder(settings.sceneDirs)) {
+        failed = StartError{StartFailure::Fault, std::move(*missing)};
+    } else {
+        runtime.reset(new Runtime(std::move(settings)));
+        failed = runtime->Start();
+    }
+    if (!failed) return runtime;
+    if (error) *error = std::move(failed->line);
+    if (failure) *failure = failed->kind;
+    return nullptr;
+}
+
+std::optional<Runtime::StartError> Runtime::Start() {
+    // The folder first, before anything is read from it or written to it.
+    std::string holdNote;
+    if (std::optional<StartError> failed = TakeDataFolder(&holdNote)) return failed;
+    StartEngine();
+    if (!holdNote.empty()) engine_->log().Error(holdNote);
+    RegisterTypes();
+    registry_.InstallOperationCaller(*engine_);
+    // The object pool copies its templates through the registry.
+    CorvelTools::ObjectCopier::Install(*engine_, registry_);
+    if (std::optional<StartError> failed = OpenStore()) return failed;
+    if (std::optional<StartError> failed = StartServices()) return failed;
+    scenes_ = std::make_unique<engine::SceneList>(registry_, settings_.assetsDir, SceneFiles(settings_.sceneDirs));
+    scenes_->Install(*engine_);
+    host_ = std::make_unique<engine::Host>(*engine_, backend_);
+    InstallSpeakers();
+    InstallGameServices();
+    if (settings_.extend) settings_.extend(*this);
+    return CheckRegistry();
+}
+
+std::optional<Runtime::StartError> Runtime::TakeDataFolder(std::string* note) {
+    std::string folderError;
+    if (!PrepareDataFolder(settings_.dataDir, &folderError)) return StartError{StartFailure::DataFolder, folderError};
+    dataFolderHold_ = std::move(settings_.dataFolderHold);
+    if (dataFolderHold_) return std::nullopt;
+    DataFolderHold hold = HoldDataFolder(settings_.dataDir);
+    switch (hold.refusal) {
+        case DataFolderHold::Refusal::Held: return StartError{StartFailure::FolderHeld, hold.line};
+        case DataFolderHold::Refusal::Unwritable: return StartError{StartFailure::DataFolder, hold.line};
+        case DataFolderHold::Refusal::None: break;
+    }
+    dataFolderHold_ = std::move(hold.lock);
+    *note = std::move(hold.line);
+    return std::nullopt;
+}
+
+void Runtime::StartEngine() {
+    backend_ = settings_.backend;
+    if (!backend_.time) {
+        ownBackend_ = std::make_unique<engine::HeadlessBackend>();
+        backend_ = ownBackend_->parts();
+    }
     // The engine and its log come first, so every line of the start-up (the resources, the store, the settings)
     // is in the log; they are kept there for whoever reads it (the driver's log verb), and a front end that reads
     // none stops the capture.
-    r.engine_ = std::make_unique<engine::Engine>(r.settings_.seed);
-    engine::Engine& engine = *r.engine_;
-    engine.log().AddSink(engine::Log::StderrSink());
-    engine.log().StartCapture();
-    if (!holdNote.empty()) engine.log().Error(holdNote);
-    r.RegisterTypes();
-    r.registry_.InstallOperationCaller(engine);
-    // The object pool copies its templates through the registry.
-    CorvelTools::ObjectCopier::Install(engine, r.registry_);
+    engine_ = std::make_unique<engine::Engine>(settings_.seed);
+    engine_->log().AddSink(engine::Log::StderrSink());
+    engine_->log().StartCapture();
+}
 
+std::optional<Runtime::StartError> Runtime::OpenStore() {
     std::string storeError;
-    r.store_ = engine::PreferenceStore::Open(r.settings_.dataDir / kStoreFile, &storeError,
-                                             [&log = engine.log()](std::string line) { log.Error(line); });
-    if (!r.store_)
-        return fail(StartFailure::DataFolder, "cannot use the data folder " + r.settings_.dataDir.string() +
-                                                  ": the preference store cannot be opened (" + storeError + ")");
+    store_ = engine::PreferenceStore::Open(settings_.dataDir / kStoreFile, &storeError,
+                                           [&log = engine_->log()](std::string line) { log.Error(line); });
+    if (store_) return std::nullopt;
+    return StartError{StartFailure::DataFolder, "cannot use the data folder " + settings_.dataDir.string() +
+                                                    ": the preference store cannot be opened (" + storeError + ")"};
+}
+
+std::optional<Runtime::StartError> Runtime::StartServices() {
     std::string settingsError;
-    if (!r.LoadServiceSettings(&settingsError)) return fail(StartFailure::Fault, settingsError);
-    if (r.settings_.services == RuntimeSettings::Services::Scripted)
-        r.services_ = services::PlatformServices::Scripted(&*r.serviceSettings_);
+    if (!LoadServiceSettings(&settingsError)) return StartError{StartFailure::Fault, settingsError};
+    if (settings_.services == RuntimeSettings::Services::Scripted)
+        services_ = services::PlatformServices::Scripted(&*serviceSettings_);
     else
-        r.services_ = services::PlatformServices::Desktop(*r.serviceSettings_, r.settings_.dataDir, *r.store_,
-                                                          [raw = &r](std::string line) { raw->ReportError(line); });
-    for (const std::string& line : r.serviceSettings_->notes) engine.log().Error(line);
-    for (const std::string& line : r.services_->storeNotes()) engine.log().Error(line);
+        services_ = services::PlatformServices::Desktop(*serviceSettings_, settings_.dataDir, *store_,
+                                                        [this](std::string line) { ReportError(line); });
+    for (const std::string& line : serviceSettings_->notes) engine_->log().Error(line);
+    for (const std::string& line : services_->storeNotes()) engine_->log().Error(line);
     // The tools' network status reaches the network (or, headless, the probe double) through the engine.
-    engine::InstallNetworkStatus(engine, &r.services_->networkStatus());
+    engine::InstallNetworkStatus(*engine_, &services_->networkStatus());
+    return std::nullopt;
+}
 
-    r.scenes_ = std::make_unique<engine::SceneList>(r.registry_, r.settings_.assetsDir,
-                                                    SceneFiles(r.settings_.sceneDirs));
-    r.scenes_->Install(engine);
-    r.host_ = std::make_unique<engine::Host>(engine, r.backend_);
-    r.InstallSpeakers();
-
+void Runtime::InstallGameServices() {
     // Before any scene loads, so the game's components find it from their very first notification.
     game::GameServicesSetup setup;
-    setup.store = r.store_.get();
-    setup.resources = r.resources_.get();
-    setup.host = r.host_.get();
-    setup.analytics = &r.services_->analytics();
-    setup.leaderboard = &r.services_->leaderboard();
-    setup.remoteDatabase = &r.services_->remoteDatabase();
-    setup.fileStorage = &r.services_->fileStorage();
-    setup.webFetch = &r.services_->webFetch();
-    setup.remoteLimits = r.serviceSettings_->remote.limits;
-    setup.purchasing = &r.services_->purchasing();
-    setup.advertising = &r.services_->advertising();
-    setup.share = &r.services_->share();
-    setup.addresses = &r.services_->addresses();
-    setup.storeSettings = r.services_->storeSettings();
-    r.gameServices_ = game::GameServices::Install(engine, std::move(setup)).handleAs<game::GameServices>();
+    setup.store = store_.get();
+    setup.resources = resources_.get();
+    setup.host = host_.get();
+    setup.services = services_->bundle();
+    setup.remoteLimits = serviceSettings_->remote.limits;
+    setup.storeSettings = services_->storeSettings();
+    gameServices_ = game::GameServices::Install(*engine_, std::move(setup)).handleAs<game::GameServices>();
+}
 
-    if (r.settings_.extend) r.settings_.extend(r);
-    if (const auto problems = r.registry_.Problems(); !problems.empty()) {
-        for (const std::string& line : problems) engine.log().Error("component registry: " + line);
-        return fail(StartFailure::Fault,
-                    "the component registry is wrong: " + problems.front() +
-                        (problems.size() > 1 ? " (and " + std::to_string(problems.size() - 1) + " more, logged)" : ""));
-    }
-    return runtime;
+std::optional<Runtime::StartError> Runtime::CheckRegistry() {
+    const auto problems = registry_.Problems();
+    if (problems.empty()) return std::nullopt;
+    for (const std::string& line : problems) engine_->log().Error("component registry: " + line);
+    return StartError{StartFailure::Fault,
+                      "the component registry is wrong: " + problems.front() +
+                          (problems.size() > 1 ? " (and " + std::to_string(problems.size() - 1) + " more, logged)" : "")};
 }
 
 void Runtime::InstallSpeakers() {

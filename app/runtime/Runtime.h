@@ -63,6 +63,9 @@ struct RuntimeSettings {
 // (a fault of the program or of its assets).
 enum class StartFailure { DataFolder, FolderHeld, Fault };
 
+// "the scene folder DIR does not exist" for the first of the folders that is not one; nullopt when all are.
+std::optional<std::string> MissingSceneFolder(const std::vector<std::filesystem::path>& sceneDirs);
+
 // What the first scene starts with.
 struct BootRequest {
     int scene = 1;                                    // build index
@@ -127,6 +130,19 @@ public:
 private:
     explicit Runtime(RuntimeSettings settings) : settings_(std::move(settings)) {}
 
+    // Why the start-up stopped.
+    struct StartError {
+        StartFailure kind;
+        std::string line;
+    };
+    // The start-up, in the order of need; each step that can fail answers why when it does.
+    std::optional<StartError> Start();
+    std::optional<StartError> TakeDataFolder(std::string* note);
+    void StartEngine();
+    std::optional<StartError> OpenStore();
+    std::optional<StartError> StartServices();
+    void InstallGameServices();
+    std::optional<StartError> CheckRegistry();
     bool LoadServiceSettings(std::string* error);
     void RegisterTypes();
     void InstallSpeakers();

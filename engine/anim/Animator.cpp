@@ -223,39 +223,14 @@ void Animator::Bind() {
     auto binding = std::make_shared<Binding>();
     binding->controller = controller_;
     const AnimatorController& c = *controller_;
-    Log& log = engine().log();
     binding->tracks.resize(c.states().size());
     binding->calls.resize(c.states().size());
     for (size_t s = 0; s < c.states().size(); ++s) {
         const AnimatorState& state = c.states()[s];
         for (size_t t = 0; t < state.clip.tracks.size(); ++t) {
-            const AnimationTrack& track = state.clip.tracks[t];
             const std::string entry = "states[" + std::to_string(s) + "].tracks[" + std::to_string(t) + "]";
-            SceneObject* target = FindDescendant(object(), track.path);
-            if (!target) {
-                log.Error(Where() + ": " + entry + ": no child " + QuoteText(track.path) + "; the track is skipped");
-                continue;
-            }
-            BoundTrack bound;
-            bound.track = &track;
-            bound.target = target->handle();
-            if (track.property == AnimatedProperty::Opacity) {
-                if (auto* group = target->GetComponent<CanvasGroup>()) {
-                    bound.opacity = group->handle();
-                    bound.opacityKind = OpacityKind::CanvasGroup;
-                } else if (auto* image = target->GetComponent<Image>()) {
-                    bound.opacity = image->handle();
-                    bound.opacityKind = OpacityKind::Image;
-                } else if (auto* text = target->GetComponent<Text>()) {
-                    bound.opacity = text->handle();
-                    bound.opacityKind = OpacityKind::Text;
-                } else {
-                    log.Error(Where() + ": " + entry + ": " + target->path() +
-                              " has no CanvasGroup, Image or Text for its opacity; the track is skipped");
-                    continue;
-                }
-            }
-            binding->tracks[s].push_back(std::move(bound));
+            if (std::optional<BoundTrack> bound = BindTrack(state.clip.tracks[t], entry))
+                binding->tracks[s].push_back(std::move(*bound));
         }
         for (size_t e = 0; e < state.clip.events.size(); ++e) {
             const AnimationEvent& event = state.clip.events[e];
@@ -264,12 +239,47 @@ void Animator::Bind() {
                 std::string message;
                 call = c.calls()->Prepare(object(), event.component, event.method, event.args, &message);
                 if (!call.call)
-                    log.Error(Where() + ": states[" + std::to_string(s) + "].events[" + std::to_string(e) + "]: " + message);
+                    engine().log().Error(Where() + ": states[" + std::to_string(s) + "].events[" + std::to_string(e) +
+                                         "]: " + message);
             }
             call.event = event.name;
             binding->calls[s].push_back(std::move(call));
         }
     }
+    CheckSceneBindings(c);
+    binding_ = std::move(binding);
+}
+
+std::optional<Animator::BoundTrack> Animator::BindTrack(const AnimationTrack& track, const std::string& entry) {
+    Log& log = engine().log();
+    SceneObject* target = FindDescendant(object(), track.path);
+    if (!target) {
+        log.Error(Where() + ": " + entry + ": no child " + QuoteText(track.path) + "; the track is skipped");
+        return std::nullopt;
+    }
+    BoundTrack bound;
+    bound.track = &track;
+    bound.target = target->handle();
+    if (track.property != AnimatedProperty::Opacity) return bound;
+    if (auto* group = target->GetComponent<CanvasGroup>()) {
+        bound.opacity = group->handle();
+        bound.opacityKind = OpacityKind::CanvasGroup;
+    } else if (auto* image = target->GetComponent<Image>()) {
+        bound.opacity = image->handle();
+        bound.opacityKind = OpacityKind::Image;
+    } else if (auto* text = target->GetComponent<Text>()) {
+        bound.opacity = text->handle();
+        bound.opacityKind = OpacityKind::Text;
+    } else {
+        log.Error(Where() + ": " + entry + ": " + target->path() +
+                  " has no CanvasGroup, Image or Text for its opacity; the track is skipped");
+        return std::nullopt;
+    }
+    return bound;
+}
+
+void Animator::CheckSceneBindings(const AnimatorController& c) const {
+    Log& log = engine().log();
     const std::vector<BoundCall>& scene = eventBindings();
     for (const BoundCall& bound : scene)
         if (!c.HasEvent(bound.event))
@@ -285,7 +295,6 @@ void Animator::Bind() {
             log.Info(Where() + ": animation event " + QuoteText(event.name) + " has nothing bound to it");
         }
     }
-    binding_ = std::move(binding);
 }
 
 // --- stepping ----------------------------------------------------------------------------------------------------

@@ -13,6 +13,7 @@
 // nothing moving can sleep.
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -99,6 +100,11 @@ private:
 
     void Restart();  // parameters to their defaults, the default state from its start
     void Bind();
+    // One track on the object it animates; nullopt (said on the log) when that object, or its opacity, is missing.
+    std::optional<BoundTrack> BindTrack(const AnimationTrack& track, const std::string& entry);
+    // The scene's bindings against the controller's events: one bound to no event, and a named event with nothing
+    // bound, are said on the log.
+    void CheckSceneBindings(const AnimatorController& controller) const;
     double NormalizedTime() const;
     // It moves while its clip plays (a looping one, or one short of its end), a fresh entry waits for its first
     // step, or a transition waits only for time or for the next step.

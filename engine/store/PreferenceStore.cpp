@@ -148,116 +148,153 @@ std::unique_ptr<PreferenceStore> PreferenceStore::Open(const fs::path& file, std
 }
 
 PreferenceStore::ConnectResult PreferenceStore::Connect(std::string& message) {
-    const std::string where = "preference store " + file_.string() + ": ";
+    ConnectResult result = OpenFile(message);
+    bool hasOurTable = false;
+    Statement load;
+    if (result == ConnectResult::Ok) result = CheckFile(message, hasOurTable, load);
+    if (result == ConnectResult::Ok) result = SetPragmas(message);
+    if (result == ConnectResult::Ok) result = MakeTable(message, hasOurTable, load);
+    if (result == ConnectResult::Ok) result = BoundJournal(message);
+    if (result == ConnectResult::Ok) result = LoadEntries(message, load);
+    if (result == ConnectResult::Ok) result = PrepareStatements(message);
+    return result;
+}
+
+std::string PreferenceStore::Where() const { return "preference store " + file_.string() + ": "; }
+
+PreferenceStore::ConnectResult PreferenceStore::Failed(std::string& message, const char* what, int code) const {
+    message = Where() + what + ": " + SqliteText(db_.get(), code);
+    return IsDamage(code) ? ConnectResult::Damaged : ConnectResult::Failed;
+}
+
+int PreferenceStore::Prepare(const char* sql, Statement& out) const {
+    sqlite3_stmt* statement = nullptr;
+    const int code = sqlite3_prepare_v2(db_.get(), sql, -1, &statement, nullptr);
+    out.reset(statement);
+    return code;
+}
+
+PreferenceStore::ConnectResult PreferenceStore::OpenFile(std::string& message) {
     sqlite3* raw = nullptr;
-    int rc = sqlite3_open_v2(file_.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    const int rc = sqlite3_open_v2(file_.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     db_.reset(raw);
-    if (rc != SQLITE_OK) {
-        message = where + "cannot open: " + SqliteText(db_.get(), rc);
-        return IsDamage(rc) ? ConnectResult::Damaged : ConnectResult::Failed;
-    }
+    if (rc != SQLITE_OK) return Failed(message, "cannot open", rc);
     sqlite3_extended_result_codes(db_.get(), 1);
     sqlite3_busy_timeout(db_.get(), kBusyTimeoutMs);
+    return ConnectResult::Ok;
+}
 
-    auto failed = [&](const char* what, int code) {
-        message = where + what + ": " + SqliteText(db_.get(), code);
-        return IsDamage(code) ? ConnectResult::Damaged : ConnectResult::Failed;
-    };
-    auto prepare = [&](const char* sql, Statement& out) {
-        sqlite3_stmt* statement = nullptr;
-        const int code = sqlite3_prepare_v2(db_.get(), sql, -1, &statement, nullptr);
-        out.reset(statement);
-        return code;
-    };
-
+PreferenceStore::ConnectResult PreferenceStore::CheckFile(std::string& message, bool& hasOurTable, Statement& load) {
     // Look before writing anything: a damaged file, or some other program's database that happens to have our
     // name, must be moved aside exactly as it was.
+    int rc = SQLITE_OK;
     Statement check;
-    if ((rc = prepare("PRAGMA quick_check", check)) != SQLITE_OK) return failed("cannot check file", rc);
+    if ((rc = Prepare("PRAGMA quick_check", check)) != SQLITE_OK) return Failed(message, "cannot check file", rc);
     rc = sqlite3_step(check.get());
-    if (rc != SQLITE_ROW) return failed("cannot check file", rc);
+    if (rc != SQLITE_ROW) return Failed(message, "cannot check file", rc);
     const std::string verdict = ColumnText(check.get(), 0);
     check.reset();
     if (verdict != "ok") {
-        message = where + "integrity check failed: " + verdict;
+        message = Where() + "integrity check failed: " + verdict;
         return ConnectResult::Damaged;
     }
     Statement layout;
-    if ((rc = prepare("SELECT name FROM sqlite_schema WHERE name NOT LIKE 'sqlite_%'", layout)) != SQLITE_OK) {
-        return failed("cannot read file layout", rc);
+    if ((rc = Prepare("SELECT name FROM sqlite_schema WHERE name NOT LIKE 'sqlite_%'", layout)) != SQLITE_OK) {
+        return Failed(message, "cannot read file layout", rc);
     }
-    bool hasOurTable = false;
     bool hasOtherTables = false;
     while ((rc = sqlite3_step(layout.get())) == SQLITE_ROW) {
         (ColumnText(layout.get(), 0) == "preferences" ? hasOurTable : hasOtherTables) = true;
     }
-    if (rc != SQLITE_DONE) return failed("cannot read file layout", rc);
+    if (rc != SQLITE_DONE) return Failed(message, "cannot read file layout", rc);
     layout.reset();
-    Statement load;
-    if (hasOtherTables || (hasOurTable && prepare("SELECT key, value FROM preferences", load) != SQLITE_OK)) {
-        message = where + "not a preference store (it holds other tables or columns)";
+    if (hasOtherTables || (hasOurTable && Prepare("SELECT key, value FROM preferences", load) != SQLITE_OK)) {
+        message = Where() + "not a preference store (it holds other tables or columns)";
         return ConnectResult::Damaged;
     }
+    return ConnectResult::Ok;
+}
 
+PreferenceStore::ConnectResult PreferenceStore::SetPragmas(std::string& message) {
     // WAL keeps readers and the writer apart and makes a commit one appended, synced record.
     // Switching a new file to it needs the file to itself for a moment, and another program opening the file at the
     // same time makes the switch answer "busy" at once, without waiting: it is tried again as long as a save waits.
+    int rc = SQLITE_OK;
     Statement pragma;
     for (int waited = 0;; waited += kBusyRetryMs) {
-        if ((rc = prepare("PRAGMA journal_mode=WAL", pragma)) != SQLITE_OK) return failed("cannot set journal mode", rc);
+        if ((rc = Prepare("PRAGMA journal_mode=WAL", pragma)) != SQLITE_OK) {
+            return Failed(message, "cannot set journal mode", rc);
+        }
         if ((rc = sqlite3_step(pragma.get())) == SQLITE_ROW) break;
         pragma.reset();
-        if ((rc & 0xff) != SQLITE_BUSY || waited >= kBusyTimeoutMs) return failed("cannot set journal mode", rc);
+        if ((rc & 0xff) != SQLITE_BUSY || waited >= kBusyTimeoutMs) {
+            return Failed(message, "cannot set journal mode", rc);
+        }
         sqlite3_sleep(kBusyRetryMs);
     }
     const std::string mode = ColumnText(pragma.get(), 0);
     pragma.reset();
     if (mode != "wal") {
         // Still atomic and durable with a rollback journal, only slower; say so and go on.
-        Report(where + "WAL journal unavailable here, using '" + mode + "' journal");
-    }
-    if ((rc = sqlite3_exec(db_.get(), "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr)) != SQLITE_OK) {
-        return failed("cannot set synchronous mode", rc);
+        Report(Where() + "WAL journal unavailable here, using '" + mode + "' journal");
     }
     // Where SQLite is built to zero every page it frees (Debian's is), a replaced text is written twice over, the
     // old copy as zeros; FAST clears only what costs no extra writes.
-    if ((rc = sqlite3_exec(db_.get(), "PRAGMA secure_delete=FAST", nullptr, nullptr, nullptr)) != SQLITE_OK) {
-        return failed("cannot set secure delete", rc);
+    const std::pair<const char*, const char*> settings[] = {
+        {"PRAGMA synchronous=FULL", "cannot set synchronous mode"},
+        {"PRAGMA secure_delete=FAST", "cannot set secure delete"},
+        {kCacheSize, "cannot set cache size"},
+    };
+    for (const auto& [sql, what] : settings) {
+        if ((rc = sqlite3_exec(db_.get(), sql, nullptr, nullptr, nullptr)) != SQLITE_OK) {
+            return Failed(message, what, rc);
+        }
     }
-    if ((rc = sqlite3_exec(db_.get(), kCacheSize, nullptr, nullptr, nullptr)) != SQLITE_OK) {
-        return failed("cannot set cache size", rc);
-    }
+    return ConnectResult::Ok;
+}
+
+PreferenceStore::ConnectResult PreferenceStore::MakeTable(std::string& message, bool hasOurTable, Statement& load) {
+    int rc = SQLITE_OK;
     if (!hasOurTable) {
         if ((rc = sqlite3_exec(db_.get(), kSchema, nullptr, nullptr, nullptr)) != SQLITE_OK) {
-            return failed("cannot create table", rc);
+            return Failed(message, "cannot create table", rc);
         }
-    } else if (Statement layoutKind; prepare(kKeyTreeLayout, layoutKind) == SQLITE_OK &&
+    } else if (Statement layoutKind; Prepare(kKeyTreeLayout, layoutKind) == SQLITE_OK &&
                sqlite3_step(layoutKind.get()) == SQLITE_ROW && sqlite3_column_int(layoutKind.get(), 0) != 0) {
         layoutKind.reset();
         load.reset();
         if ((rc = sqlite3_exec(db_.get(), kLeaveKeyTree, nullptr, nullptr, nullptr)) != SQLITE_OK) {
             // The old layout still works, only large texts save slower: say so and go on with it.
-            Report(where + "cannot move the entries to the faster layout: " + SqliteText(db_.get(), rc) +
+            Report(Where() + "cannot move the entries to the faster layout: " + SqliteText(db_.get(), rc) +
                    "; keeping the old one");
             if (!sqlite3_get_autocommit(db_.get())) sqlite3_exec(db_.get(), "ROLLBACK", nullptr, nullptr, nullptr);
         }
     }
-    if (!load && (rc = prepare("SELECT key, value FROM preferences", load)) != SQLITE_OK) {
-        return failed("cannot read entries", rc);
+    if (!load && (rc = Prepare("SELECT key, value FROM preferences", load)) != SQLITE_OK) {
+        return Failed(message, "cannot read entries", rc);
     }
+    return ConnectResult::Ok;
+}
+
+PreferenceStore::ConnectResult PreferenceStore::BoundJournal(std::string& message) {
+    int rc = SQLITE_OK;
     Statement pageSize;
-    if ((rc = prepare("PRAGMA page_size", pageSize)) != SQLITE_OK ||
+    if ((rc = Prepare("PRAGMA page_size", pageSize)) != SQLITE_OK ||
         (rc = sqlite3_step(pageSize.get())) != SQLITE_ROW) {
-        return failed("cannot read page size", rc);
+        return Failed(message, "cannot read page size", rc);
     }
     const int64_t pageBytes = std::max<int64_t>(512, sqlite3_column_int64(pageSize.get(), 0));
     pageSize.reset();
     sqlite3_wal_autocheckpoint(db_.get(), static_cast<int>(std::max<int64_t>(1, kJournalBytes / pageBytes)));
     const std::string sizeLimit = "PRAGMA journal_size_limit=" + std::to_string(kJournalBytes);
     if ((rc = sqlite3_exec(db_.get(), sizeLimit.c_str(), nullptr, nullptr, nullptr)) != SQLITE_OK) {
-        return failed("cannot bound the journal", rc);
+        return Failed(message, "cannot bound the journal", rc);
     }
+    return ConnectResult::Ok;
+}
 
+PreferenceStore::ConnectResult PreferenceStore::LoadEntries(std::string& message, Statement& load) {
+    int rc = SQLITE_OK;
     values_.clear();
     while ((rc = sqlite3_step(load.get())) == SQLITE_ROW) {
         std::string key = ColumnText(load.get(), 0);
@@ -270,9 +307,12 @@ PreferenceStore::ConnectResult PreferenceStore::Connect(std::string& message) {
             default: values_.emplace(std::move(key), Kept{}); break;
         }
     }
-    if (rc != SQLITE_DONE) return failed("cannot read entries", rc);
+    if (rc != SQLITE_DONE) return Failed(message, "cannot read entries", rc);
     load.reset();
+    return ConnectResult::Ok;
+}
 
+PreferenceStore::ConnectResult PreferenceStore::PrepareStatements(std::string& message) {
     const std::pair<const char*, Statement*> statements[] = {
         {"BEGIN IMMEDIATE", &begin_},
         {"COMMIT", &commit_},
@@ -283,7 +323,9 @@ PreferenceStore::ConnectResult PreferenceStore::Connect(std::string& message) {
         {"DELETE FROM preferences", &deleteAll_},
     };
     for (const auto& [sql, statement] : statements) {
-        if ((rc = prepare(sql, *statement)) != SQLITE_OK) return failed("cannot prepare statements", rc);
+        if (const int rc = Prepare(sql, *statement); rc != SQLITE_OK) {
+            return Failed(message, "cannot prepare statements", rc);
+        }
     }
     return ConnectResult::Ok;
 }

@@ -113,7 +113,20 @@ private:
     using StoredValue = std::variant<int64_t, double, std::string, Kept>;
 
     PreferenceStore() = default;
+    // Opens the file and makes it ready: the steps below, in order. Each answers Ok, or why not with *message set.
     ConnectResult Connect(std::string& message);
+    ConnectResult OpenFile(std::string& message);
+    // Damage, or another program's tables, before anything is written; `load` reads an existing table's entries.
+    ConnectResult CheckFile(std::string& message, bool& hasOurTable, Statement& load);
+    ConnectResult SetPragmas(std::string& message);
+    // Creates the table, or carries an old store's over to today's layout.
+    ConnectResult MakeTable(std::string& message, bool hasOurTable, Statement& load);
+    ConnectResult BoundJournal(std::string& message);
+    ConnectResult LoadEntries(std::string& message, Statement& load);
+    ConnectResult PrepareStatements(std::string& message);
+    ConnectResult Failed(std::string& message, const char* what, int code) const;
+    int Prepare(const char* sql, Statement& out) const;
+    std::string Where() const;  // "preference store FILE: "
     // keepJournal: leaves the journal beside the file as it is, unfolded.
     void Disconnect(bool keepJournal = false);
     StoredValue& Change(std::string_view key);  // the key's value, made if missing, and the key marked unsaved

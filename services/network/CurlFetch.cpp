@@ -62,29 +62,15 @@ std::string Describe(CURLcode code, const char* detail) {
     return text;
 }
 
-}  // namespace
+struct HeaderListDeleter {
+    void operator()(curl_slist* list) const { curl_slist_free_all(list); }
+};
+using HeaderList = std::unique_ptr<curl_slist, HeaderListDeleter>;
 
-CurlLibrary::CurlLibrary() {
-    if (const CURLcode code = curl_global_init(CURL_GLOBAL_DEFAULT); code != CURLE_OK)
-        error_ = std::string("libcurl cannot start: ") + curl_easy_strerror(code);
-}
-
-CurlLibrary::~CurlLibrary() {
-    if (error_.empty()) curl_global_cleanup();
-}
-
-engine::WebAnswer CurlFetch(const FetchRequest& request, const std::stop_token& stop) {
-    engine::WebAnswer answer;
-    Easy easy(curl_easy_init());
-    Multi multi(curl_multi_init());
-    if (!easy || !multi) {
-        answer.error = "libcurl cannot make a request";
-        return answer;
-    }
-    Transfer transfer{&request, &stop, {}, false, false};
-    char detail[CURL_ERROR_SIZE] = "";
+// Every option of the request, in one place; the first option libcurl refuses, else CURLE_OK. `detail` and
+// `headers` must outlive the transfer.
+CURLcode Configure(CURL* e, const FetchRequest& request, Transfer& transfer, char* detail, HeaderList& headers) {
     CURLcode setup = CURLE_OK;
-    CURL* e = easy.get();
     Set(e, CURLOPT_URL, request.url.c_str(), &setup);
     Set(e, CURLOPT_PROTOCOLS_STR, "http,https", &setup);
     Set(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https", &setup);
@@ -106,49 +92,43 @@ engine::WebAnswer CurlFetch(const FetchRequest& request, const std::stop_token& 
     Set(e, CURLOPT_XFERINFODATA, &transfer, &setup);
     Set(e, CURLOPT_NOPROGRESS, 0L, &setup);
     Set(e, CURLOPT_ERRORBUFFER, detail, &setup);
-    struct HeaderListDeleter {
-        void operator()(curl_slist* list) const { curl_slist_free_all(list); }
-    };
-    std::unique_ptr<curl_slist, HeaderListDeleter> headers;
     if (!request.postType.empty()) {
         headers.reset(curl_slist_append(nullptr, ("Content-Type: " + request.postType).c_str()));
         Set(e, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.postBody.size()), &setup);
         Set(e, CURLOPT_POSTFIELDS, request.postBody.c_str(), &setup);
         Set(e, CURLOPT_HTTPHEADER, headers.get(), &setup);
     }
-    if (setup != CURLE_OK) {
-        answer.error = "libcurl refuses the request: " + Describe(setup, nullptr);
-        return answer;
-    }
-    if (curl_multi_add_handle(multi.get(), e) != CURLM_OK) {
-        answer.error = "libcurl cannot start the request";
-        return answer;
-    }
+    return setup;
+}
 
+// Runs the transfers of `multi` until they end or a stop is asked for (then *stopped); their result.
+CURLcode Perform(CURLM* multi, const std::stop_token& stop, bool* stopped) {
     CURLcode result = CURLE_OK;
-    bool stopped = false;
-    {
-        // Declared after the handles, so it is gone (and no wake-up can be running) before they are cleaned up.
-        std::stop_callback wake(stop, [m = multi.get()] { curl_multi_wakeup(m); });
-        int running = 1;
-        while (running) {
-            if (curl_multi_perform(multi.get(), &running) != CURLM_OK) {
-                result = CURLE_FAILED_INIT;
-                break;
-            }
-            if (!running) break;
-            if (stop.stop_requested()) {
-                stopped = true;
-                break;
-            }
-            curl_multi_poll(multi.get(), nullptr, 0, 1000, nullptr);
+    // Declared after the handles, so it is gone (and no wake-up can be running) before they are cleaned up.
+    std::stop_callback wake(stop, [multi] { curl_multi_wakeup(multi); });
+    int running = 1;
+    while (running) {
+        if (curl_multi_perform(multi, &running) != CURLM_OK) {
+            result = CURLE_FAILED_INIT;
+            break;
         }
-        int left = 0;
-        while (CURLMsg* message = curl_multi_info_read(multi.get(), &left))
-            if (message->msg == CURLMSG_DONE) result = message->data.result;
+        if (!running) break;
+        if (stop.stop_requested()) {
+            *stopped = true;
+            break;
+        }
+        curl_multi_poll(multi, nullptr, 0, 1000, nullptr);
     }
-    curl_multi_remove_handle(multi.get(), e);
+    int left = 0;
+    while (CURLMsg* message = curl_multi_info_read(multi, &left))
+        if (message->msg == CURLMSG_DONE) result = message->data.result;
+    return result;
+}
 
+// The answer to a finished transfer, by what ended it.
+engine::WebAnswer Answer(CURL* e, const FetchRequest& request, Transfer& transfer, CURLcode result, bool stopped,
+                         const char* detail) {
+    engine::WebAnswer answer;
     long status = 0;
     curl_easy_getinfo(e, CURLINFO_RESPONSE_CODE, &status);
     answer.status = static_cast<int>(status);
@@ -162,6 +142,42 @@ engine::WebAnswer CurlFetch(const FetchRequest& request, const std::stop_token& 
     if (answer.error.empty()) answer.body = std::move(transfer.body);
     if (answer.error.empty() && answer.status == 0) answer.error = "no HTTP answer";
     return answer;
+}
+
+}  // namespace
+
+CurlLibrary::CurlLibrary() {
+    if (const CURLcode code = curl_global_init(CURL_GLOBAL_DEFAULT); code != CURLE_OK)
+        error_ = std::string("libcurl cannot start: ") + curl_easy_strerror(code);
+}
+
+CurlLibrary::~CurlLibrary() {
+    if (error_.empty()) curl_global_cleanup();
+}
+
+engine::WebAnswer CurlFetch(const FetchRequest& request, const std::stop_token& stop) {
+    engine::WebAnswer answer;
+    Easy easy(curl_easy_init());
+    Multi multi(curl_multi_init());
+    if (!easy || !multi) {
+        answer.error = "libcurl cannot make a request";
+        return answer;
+    }
+    Transfer transfer{&request, &stop, {}, false, false};
+    char detail[CURL_ERROR_SIZE] = "";
+    HeaderList headers;
+    if (const CURLcode setup = Configure(easy.get(), request, transfer, detail, headers); setup != CURLE_OK) {
+        answer.error = "libcurl refuses the request: " + Describe(setup, nullptr);
+        return answer;
+    }
+    if (curl_multi_add_handle(multi.get(), easy.get()) != CURLM_OK) {
+        answer.error = "libcurl cannot start the request";
+        return answer;
+    }
+    bool stopped = false;
+    const CURLcode result = Perform(multi.get(), stop, &stopped);
+    curl_multi_remove_handle(multi.get(), easy.get());
+    return Answer(easy.get(), request, transfer, result, stopped, detail);
 }
 
 }  // namespace services

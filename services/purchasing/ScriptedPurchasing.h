@@ -10,6 +10,7 @@
 #include <map>
 #include <optional>
 #include <set>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -46,6 +47,22 @@ private:
         std::string product;
         std::string transaction;
     };
+
+    // The driver's actions, by name; each runs as OnAction would.
+    using Handler = bool (ScriptedPurchasing::*)(std::string_view, const nlohmann::json&, nlohmann::json*,
+                                                 std::string*);
+    struct Action {
+        std::string_view name;
+        Handler run;
+    };
+    static std::span<const Action> Actions();
+    bool ActInitialize(std::string_view, const nlohmann::json&, nlohmann::json*, std::string*);
+    bool ActAvailable(std::string_view, const nlohmann::json&, nlohmann::json*, std::string*);
+    bool ActComplete(std::string_view, const nlohmann::json&, nlohmann::json*, std::string*);
+    bool ActPending(std::string_view, const nlohmann::json&, nlohmann::json*, std::string*);
+    bool ActFail(std::string_view, const nlohmann::json&, nlohmann::json*, std::string*);
+    bool ActRestore(std::string_view, const nlohmann::json&, nlohmann::json*, std::string*);
+    bool ActUnconfirmed(std::string_view, const nlohmann::json&, nlohmann::json*, std::string*);
 
     bool Complete(const std::string& product, std::string transaction, nlohmann::json* value);
     void DeliverUnconfirmed();

@@ -11,6 +11,7 @@
 #include "engine/core/Engine.h"
 #include "engine/store/PreferenceStore.h"
 #include "game/GameServices.h"
+#include "tests/support/ScriptedServices.h"
 #include "tests/support/TempFolder.h"
 
 namespace game::test {
@@ -19,7 +20,7 @@ class GameFixture : public ::testing::Test {
 protected:
     GameFixture() { engine_.log().StartCapture(); }
 
-    GameServices& Install() { return GameServices::Install(engine_, *store_); }
+    GameServices& Install() { return GameServices::Install(engine_, *store_, doubles_.bundle()); }
     // A new root object holding one new component.
     template <class T>
     T& Add(std::string name) {
@@ -37,6 +38,7 @@ protected:
     // Declared in the order they are made; the engine goes first, the folder last.
     const engine::TempFolder dir_ = ::test::NewTempFolder("kalimor-game-");
     const std::unique_ptr<engine::PreferenceStore> store_ = OpenStore(dir_);
+    const ::test::ScriptedServices doubles_;  // the platform services Install hands the game
     engine::Engine engine_;
 
 private:

@@ -16,6 +16,7 @@
 #include "game/GameServices.h"
 #include "game/puzzle/LevelDataManager.h"
 #include "game/save/SaveDataManager.h"
+#include "tests/support/ScriptedServices.h"
 #include "tests/support/TempFolder.h"
 
 namespace game {
@@ -31,7 +32,7 @@ protected:
         store_ = engine::PreferenceStore::Open(dir_ / "prefs.sqlite", &error);
         ASSERT_NE(store_, nullptr) << error;
         engine_ = std::make_unique<engine::Engine>();
-        GameServices::Install(*engine_, *store_);
+        GameServices::Install(*engine_, *store_, doubles_.bundle());
         // The game's components hold widgets, sources and clips, so the engine's types come first, as in the app.
         engine::RegisterEngineTypes(registry_);
         engine::RegisterAudioTypes(registry_, clips_);
@@ -53,6 +54,7 @@ protected:
     engine::AudioClipLibrary clips_;
     engine::Registry registry_;
     std::unique_ptr<engine::PreferenceStore> store_;
+    const ::test::ScriptedServices doubles_;
     std::unique_ptr<engine::Engine> engine_;
 };
 

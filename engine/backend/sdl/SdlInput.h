@@ -32,6 +32,10 @@ public:
     }
 
 private:
+    // Translate, by the kind of event.
+    bool TranslateMouse(const SDL_Event& sdl, InputEvent& event);
+    bool TranslateFinger(const SDL_Event& sdl, InputEvent& event);
+    bool TranslateWindow(const SDL_WindowEvent& window, InputEvent& event);
     const SdlWindow& window_;
     SDL_FingerID finger_ = 0;
     bool fingerDown_ = false;

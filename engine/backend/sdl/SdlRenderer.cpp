@@ -146,48 +146,61 @@ void SdlRenderer::DrawImage(const DrawItem& item, float unit) {
     const float sx = std::fabs(p.scale.x), sy = std::fabs(p.scale.y);
     if (sx < kTiny || sy < kTiny) return;
 
-    SpriteTextures::Texture texture = sprites_.White();
-    const std::array<float, 4>* border = nullptr;
-    float textureScale = 1;
-    if (!q.sprite.empty()) {
-        SpriteTextures::Sprite& sprite = sprites_.Find(q.sprite);
-        if (sprite.info && sprite.border && sprite.info->width > 0) {
-            // A panel's edges keep their size on the canvas, so it is rasterised for the layout, not the rectangle.
-            texture = sprites_.Get(q.sprite, sprite, {Pixels(sprite.info->width * unit), Pixels(sprite.info->height * unit)});
-            if (texture.texture != sprites_.Placeholder().texture) {
-                border = &*sprite.border;
-                textureScale = static_cast<float>(texture.width) / static_cast<float>(sprite.info->width);
-            }
-        } else {
-            texture = sprites_.Get(q.sprite, sprite, {Pixels(p.rect.width / sx), Pixels(p.rect.height / sy)});
-        }
-    }
-    if (!texture.texture) return;
-    const SDL_FRect rect{p.rect.x, p.rect.y, p.rect.width, p.rect.height};
+    const ImageTexture image = FindTexture(q.sprite, p, unit);
+    if (!image.texture.texture) return;
     if (q.fillMethod == FillMethod::Radial && fill < 1) {
-        DrawRadial(texture, p, fill, tint);
+        DrawRadial(image.texture, p, fill, tint);
         return;
     }
-    SDL_SetTextureColorMod(texture.texture, tint.r, tint.g, tint.b);
-    SDL_SetTextureAlphaMod(texture.texture, tint.a);
-    const auto tw = static_cast<float>(texture.width), th = static_cast<float>(texture.height);
-    const bool horizontal = q.fillMethod == FillMethod::Horizontal;
-    if (border) {
-        // A panel is cut by clipping, so its edges stay whole where they show.
-        const bool clip = fill < 1;
-        if (clip) {
-            const SDL_Rect visible = horizontal
-                ? SDL_Rect{static_cast<int>(std::floor(rect.x)), static_cast<int>(std::floor(rect.y)),
-                           static_cast<int>(std::lround(rect.w * fill)), static_cast<int>(std::ceil(rect.h)) + 1}
-                : SDL_Rect{static_cast<int>(std::floor(rect.x)), static_cast<int>(std::lround(rect.y + rect.h * (1 - fill))),
-                           static_cast<int>(std::ceil(rect.w)) + 1, static_cast<int>(std::lround(rect.h * fill))};
-            if (visible.w <= 0 || visible.h <= 0) return;
-            SDL_RenderSetClipRect(renderer_, &visible);
+    SDL_SetTextureColorMod(image.texture.texture, tint.r, tint.g, tint.b);
+    SDL_SetTextureAlphaMod(image.texture.texture, tint.a);
+    if (image.border)
+        DrawPanel(image, p, q, fill, tint);
+    else
+        DrawFilled(image.texture, p, q.fillMethod == FillMethod::Horizontal, fill, tint);
+}
+
+SdlRenderer::ImageTexture SdlRenderer::FindTexture(std::string_view name, const DrawPlacement& p, float unit) {
+    ImageTexture image{sprites_.White(), nullptr, 1};
+    if (name.empty()) return image;
+    SpriteTextures::Sprite& sprite = sprites_.Find(name);
+    if (sprite.info && sprite.border && sprite.info->width > 0) {
+        // A panel's edges keep their size on the canvas, so it is rasterised for the layout, not the rectangle.
+        image.texture =
+            sprites_.Get(name, sprite, {Pixels(sprite.info->width * unit), Pixels(sprite.info->height * unit)});
+        if (image.texture.texture != sprites_.Placeholder().texture) {
+            image.border = &*sprite.border;
+            image.textureScale = static_cast<float>(image.texture.width) / static_cast<float>(sprite.info->width);
         }
-        DrawSliced(texture, *border, textureScale, p, q, tint);
-        if (clip) SDL_RenderSetClipRect(renderer_, nullptr);
-        return;
+    } else {
+        const float sx = std::fabs(p.scale.x), sy = std::fabs(p.scale.y);
+        image.texture = sprites_.Get(name, sprite, {Pixels(p.rect.width / sx), Pixels(p.rect.height / sy)});
     }
+    return image;
+}
+
+void SdlRenderer::DrawPanel(const ImageTexture& image, const DrawPlacement& p, const ImageQuad& q, float fill,
+                            Tint tint) {
+    const SDL_FRect rect{p.rect.x, p.rect.y, p.rect.width, p.rect.height};
+    // A panel is cut by clipping, so its edges stay whole where they show.
+    const bool clip = fill < 1;
+    if (clip) {
+        const SDL_Rect visible = q.fillMethod == FillMethod::Horizontal
+            ? SDL_Rect{static_cast<int>(std::floor(rect.x)), static_cast<int>(std::floor(rect.y)),
+                       static_cast<int>(std::lround(rect.w * fill)), static_cast<int>(std::ceil(rect.h)) + 1}
+            : SDL_Rect{static_cast<int>(std::floor(rect.x)), static_cast<int>(std::lround(rect.y + rect.h * (1 - fill))),
+                       static_cast<int>(std::ceil(rect.w)) + 1, static_cast<int>(std::lround(rect.h * fill))};
+        if (visible.w <= 0 || visible.h <= 0) return;
+        SDL_RenderSetClipRect(renderer_, &visible);
+    }
+    DrawSliced(image.texture, *image.border, image.textureScale, p, q, tint);
+    if (clip) SDL_RenderSetClipRect(renderer_, nullptr);
+}
+
+void SdlRenderer::DrawFilled(const SpriteTextures::Texture& texture, const DrawPlacement& p, bool horizontal,
+                             float fill, Tint tint) {
+    const SDL_FRect rect{p.rect.x, p.rect.y, p.rect.width, p.rect.height};
+    const auto tw = static_cast<float>(texture.width), th = static_cast<float>(texture.height);
     const SDL_FRect src = fill >= 1   ? SDL_FRect{0, 0, tw, th}
                           : horizontal ? SDL_FRect{0, 0, tw * fill, th}
                                        : SDL_FRect{0, th * (1 - fill), tw, th * fill};

@@ -41,7 +41,20 @@ private:
     struct Tint {
         uint8_t r = 255, g = 255, b = 255, a = 255;
     };
+    // The texture an image is drawn from, and a panel's edges (null for a picture stretched whole).
+    struct ImageTexture {
+        SpriteTextures::Texture texture;
+        const std::array<float, 4>* border = nullptr;
+        float textureScale = 1;  // texture pixels per sprite pixel, for a panel's edges
+    };
     void DrawImage(const DrawItem& item, float unit);
+    ImageTexture FindTexture(std::string_view name, const DrawPlacement& placement, float unit);
+    // A panel, cut to its fill by clipping.
+    void DrawPanel(const ImageTexture& image, const DrawPlacement& placement, const ImageQuad& quad, float fill,
+                   Tint tint);
+    // A picture or a plain rectangle, cut to its fill from the right or the top.
+    void DrawFilled(const SpriteTextures::Texture& texture, const DrawPlacement& placement, bool horizontal, float fill,
+                    Tint tint);
     void DrawText(const DrawItem& item);
     // Whether `dst`, turned as placed, misses the screen. The software renderer turns a texture through a copy of
     // it even when none of it shows, as the decorations beside a wide layout would on a narrow screen.

@@ -136,6 +136,18 @@ TEST(Main, AnswersHelpVersionAndTheMissingWindowWithTheRightStatus) {
     EXPECT_EQ(std::count(window.err.begin(), window.err.end(), '\n'), 1) << window.err;
 }
 
+TEST(Main, AMissingSceneFolderIsRefusedBeforeTheWindowOpens) {
+    // On SDL's dummy display the window would open; the folder is refused first, as the driver refuses it.
+    std::string error;
+    auto dir = engine::TempFolder::Create("kalimor-window-test-", &error);
+    ASSERT_TRUE(dir) << error;
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+    const MainRun window = Main({"--data-dir", dir->path().string(), "--scene-dir", "/no/such/scenes"});
+    SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+    EXPECT_EQ(window.status, 2);
+    EXPECT_EQ(window.err, "kalimor: the scene folder /no/such/scenes does not exist\n");
+}
+
 TEST(Main, TheWindowRunsItsFramesAndQuits) {
     // SDL's dummy video driver, asked for by name, stands in for a display.
     std::string error;

@@ -16,7 +16,8 @@ using ::testing::HasSubstr;
 class GA_EventsManagerTest : public test::GameFixture {};
 
 TEST_F(GA_EventsManagerTest, AnalyticsIsInitialisedAtStartAndTheReportsCarryTheirExactTexts) {
-    services::ScriptedAnalytics& analytics = *Install().analyticsDouble();
+    Install();
+    services::ScriptedAnalytics& analytics = doubles_.analytics();
     Add<GA_EventsManager>("Analytics");
     EXPECT_TRUE(analytics.calls().empty());  // not before the component starts
     Frame();

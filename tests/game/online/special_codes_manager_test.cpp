@@ -22,9 +22,10 @@ protected:
         limits_.wait = std::chrono::seconds(30);  // far beyond the test: only the manager's going ends the waits
         GameServicesSetup setup;
         setup.store = store_.get();
-        setup.remoteDatabase = &database_;
-        setup.fileStorage = &storage_;
-        setup.webFetch = &fetch_;
+        setup.services = doubles_.bundle();
+        setup.services.remoteDatabase = &database_;
+        setup.services.fileStorage = &storage_;
+        setup.services.webFetch = &fetch_;
         setup.remoteLimits = limits_;
         GameServices::Install(engine_, setup);
     }

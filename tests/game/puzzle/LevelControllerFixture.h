@@ -37,6 +37,7 @@
 #include "game/ui/PointAtTarget.h"
 #include "game/ui/PopupManager.h"
 #include "game/ui/UIManager.h"
+#include "tests/support/ScriptedServices.h"
 #include "tests/support/TempFolder.h"
 
 namespace game::testing {
@@ -93,7 +94,7 @@ protected:
         ASSERT_NE(store_, nullptr);
         engine_ = std::make_unique<engine::Engine>(7);
         engine_->log().StartCapture();
-        services_ = &GameServices::Install(*engine_, *store_, &pictures_);
+        services_ = &GameServices::Install(*engine_, *store_, doubles_.bundle(), &pictures_);
     }
 
     void TearDown() override {
@@ -223,13 +224,14 @@ protected:
     }
     std::vector<nlohmann::json> AnalyticsCalls() {
         std::vector<nlohmann::json> calls;
-        for (auto& call : services_->analyticsDouble()->TakeCalls())
+        for (auto& call : doubles_.analytics().TakeCalls())
             if (call["call"] != "initialize") calls.push_back(call);
         return calls;
     }
 
     const engine::TempFolder dir_ = ::test::NewTempFolder("kalimor-round-");
     std::unique_ptr<engine::PreferenceStore> store_;
+    const ::test::ScriptedServices doubles_;  // the platform services the game is given
     std::unique_ptr<engine::Engine> engine_;
     GameServices* services_ = nullptr;
     // Pictures packaged under every name.

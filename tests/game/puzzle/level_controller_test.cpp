@@ -53,7 +53,7 @@ TEST_F(LevelControllerTest, FirstRoundOfANewPlayer) {
     const engine::Subscription countsStarts = controller().OnLevelStart.Add([&] {
         if (started.count++ == 0) {
             started.tutorialWhenRaised = controller().tutorial->activeSelf();
-            started.submissionsWhenRaised = services_->leaderboardDouble()->calls().size();
+            started.submissionsWhenRaised = doubles_.leaderboard().calls().size();
         }
     });
 
@@ -70,7 +70,7 @@ TEST_F(LevelControllerTest, FirstRoundOfANewPlayer) {
     EXPECT_TRUE(controller().tutorial->activeSelf());
     EXPECT_FALSE(controller().isHelpingHandShowing);
     EXPECT_FALSE(controller().helpingHandAnimator->GetBool("Show"));
-    EXPECT_THAT(services_->leaderboardDouble()->TakeCalls(),
+    EXPECT_THAT(doubles_.leaderboard().TakeCalls(),
                 ElementsAre(json{{"call", "submit"}, {"board", "levels"}, {"score", 0}}));
 
     // The board: the picture, three empty slots shown and seven hidden, ten usable keys holding the answer.
@@ -115,7 +115,7 @@ TEST_P(CountdownByProgressTest, SizesTheCountdownAndOpensTheTutorialForNewPlayer
     EXPECT_EQ(controller().initialTime, c.countdown);
     EXPECT_EQ(controller().timer, c.countdown);
     EXPECT_EQ(controller().tutorial->activeSelf(), c.tutorial);
-    EXPECT_THAT(services_->leaderboardDouble()->TakeCalls(),
+    EXPECT_THAT(doubles_.leaderboard().TakeCalls(),
                 ElementsAre(json{{"call", "submit"}, {"board", "levels"}, {"score", c.records}}));
 }
 
@@ -370,7 +370,7 @@ TEST_F(LevelControllerTest, AFinishedCatalogueStartsNoRoundAndNoCountdown) {
     EXPECT_THAT(record().levelSaveDatas, ElementsAre(LevelSaveData{0, true}, LevelSaveData{1, false}));
     EXPECT_EQ(timerEndSource_->plays(), 0);
     EXPECT_THAT(AnalyticsCalls(), IsEmpty());
-    EXPECT_THAT(services_->leaderboardDouble()->TakeCalls(), IsEmpty());
+    EXPECT_THAT(doubles_.leaderboard().TakeCalls(), IsEmpty());
 }
 
 class NothingToPlayTest : public LevelControllerTest, public ::testing::WithParamInterface<std::vector<Level>> {};

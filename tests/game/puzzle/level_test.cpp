@@ -13,6 +13,7 @@
 #include "game/GameServices.h"
 #include "game/puzzle/LevelDataManager.h"
 #include "tests/support/MemoryResources.h"
+#include "tests/support/ScriptedServices.h"
 #include "tests/support/TempFolder.h"
 
 namespace game {
@@ -64,10 +65,11 @@ TEST(LevelDataManager, PublishesItselfWhenCreatedAndTakesTheInstalledCatalogue) 
     const engine::TempFolder dir = ::test::NewTempFolder("kalimor-level-");
     auto store = engine::PreferenceStore::Open(dir / "prefs.sqlite", &error);
     ASSERT_NE(store, nullptr) << error;
+    const ::test::ScriptedServices doubles;
     {
         engine::Engine engine;
         EXPECT_EQ(LevelDataManager::Instance(engine), nullptr);
-        GameServices::Install(engine, *store, nullptr, catalogue);
+        GameServices::Install(engine, *store, doubles.bundle(), nullptr, catalogue);
         auto& manager = engine.CreateObject("Levels").AddComponent<LevelDataManager>();
         EXPECT_EQ(LevelDataManager::Instance(engine), &manager);
         EXPECT_EQ(manager.levels, *catalogue);

@@ -16,6 +16,7 @@
 #include "engine/store/PreferenceStore.h"
 #include "game/GameServices.h"
 #include "tests/support/RawStore.h"
+#include "tests/support/ScriptedServices.h"
 #include "tests/support/TempFolder.h"
 
 namespace game {
@@ -36,7 +37,7 @@ protected:
         ASSERT_NE(store_, nullptr);
         engine_ = std::make_unique<engine::Engine>();
         engine_->log().StartCapture();
-        GameServices::Install(*engine_, *store_);
+        GameServices::Install(*engine_, *store_, doubles_.bundle());
     }
     void TearDown() override {
         engine_.reset();
@@ -85,6 +86,7 @@ protected:
     engine::TempFolder dir_ = ::test::NewTempFolder("kalimor-save-");
     std::vector<std::string> storeErrors_;
     std::unique_ptr<engine::PreferenceStore> store_;
+    const ::test::ScriptedServices doubles_;
     std::unique_ptr<engine::Engine> engine_;
 };
 

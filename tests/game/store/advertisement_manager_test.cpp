@@ -17,8 +17,10 @@ protected:
     void InstallWithAdverts() {
         GameServicesSetup setup;
         setup.store = store_.get();
+        setup.services = doubles_.bundle();
         setup.storeSettings.android = {.app = "app", .banner = "b", .interstitial = "i", .rewarded = "r"};
-        ads_ = GameServices::Install(engine_, std::move(setup)).advertisingDouble();
+        GameServices::Install(engine_, std::move(setup));
+        ads_ = &doubles_.advertising();
     }
     bool Act(const std::string& action, json fields = json::object()) {
         fields["action"] = action;

@@ -39,8 +39,10 @@ protected:
     void InstallWith(services::Purchasing* purchasing, services::Advertising* advertising) {
         GameServicesSetup setup;
         setup.store = store_.get();
-        setup.purchasing = purchasing;
-        setup.advertising = advertising;
+        setup.services = doubles_.bundle();
+        // A service the test does not bring is its double.
+        if (purchasing) setup.services.purchasing = purchasing;
+        if (advertising) setup.services.advertising = advertising;
         setup.storeSettings.android = {.app = "app", .banner = "b", .interstitial = "i", .rewarded = "r"};
         GameServices::Install(engine_, std::move(setup));
         Add<SaveDataManager>("Save");

@@ -39,6 +39,7 @@
 #include "game/ui/UIManager.h"
 #include "game/ui/UiTypes.h"
 #include "tests/support/ShippedAssets.h"
+#include "tests/support/ScriptedServices.h"
 #include "tests/support/TempFolder.h"
 
 namespace game::test {
@@ -80,6 +81,7 @@ protected:
         dispatcher_ = &host_->pointer();
         GameServicesSetup setup;
         setup.store = store_.get();
+        setup.services = doubles_.bundle();
         setup.host = host_.get();
         services_ = &GameServices::Install(*engine_, setup);
         if (options.buildAtOnce) Build();
@@ -231,6 +233,7 @@ protected:
     engine::Registry registry_;
     engine::AnimatorControllerLibrary library_{::test::ShippedAssets() / "animators", "assets/animators", nullptr};
     std::unique_ptr<engine::PreferenceStore> store_;
+    const ::test::ScriptedServices doubles_;  // the platform services the game is given
     engine::HeadlessBackend backend_;
     DrawPoint drawPoint_;
     std::unique_ptr<engine::Engine> engine_;

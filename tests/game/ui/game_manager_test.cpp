@@ -21,6 +21,7 @@ protected:
         if (screen) {
             GameServicesSetup setup;
             setup.store = store_.get();
+            setup.services = doubles_.bundle();
             setup.screen = *screen;
             GameServices::Install(engine_, setup);
         }

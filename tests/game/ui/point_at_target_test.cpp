@@ -12,6 +12,7 @@
 #include "engine/ui/Screen.h"
 #include "game/GameServices.h"
 #include "game/ui/PointAtTarget.h"
+#include "tests/support/ScriptedServices.h"
 #include "tests/support/TempFolder.h"
 
 namespace game {
@@ -25,6 +26,7 @@ protected:
         ASSERT_NE(store_, nullptr) << error;
         GameServicesSetup setup;
         setup.store = store_.get();
+        setup.services = doubles_.bundle();
         GameServices::Install(engine_, setup);
 
         // The target sits in a half-scale board; the pointer in another branch, anchored to a corner of its own layer.
@@ -66,6 +68,7 @@ protected:
 
     engine::TempFolder folder_ = test::NewTempFolder("kalimor-point-");
     std::unique_ptr<engine::PreferenceStore> store_;
+    const ::test::ScriptedServices doubles_;
     engine::Engine engine_;
     engine::SceneObject* key_ = nullptr;
     engine::CanvasGroup* group_ = nullptr;

@@ -356,9 +356,9 @@ TEST_F(UIManagerTest, TheGiftButtonShowsFromTheFourthRoundStartOn) {
 
 TEST_F(UIManagerTest, ReportAndPlayAgainGoToAnalyticsAndTheRoundController) {
     levels->currentLevelIndex = 6;
-    services_->analyticsDouble()->TakeCalls();
+    doubles_.analytics().TakeCalls();
     ui->OnReportLevelPress();
-    const std::vector<nlohmann::json> calls = services_->analyticsDouble()->TakeCalls();
+    const std::vector<nlohmann::json> calls = doubles_.analytics().TakeCalls();
     ASSERT_EQ(calls.size(), 1u);
     EXPECT_EQ(calls[0].value("id", ""), "Level Reported: 6");
 

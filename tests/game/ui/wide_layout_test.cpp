@@ -11,6 +11,7 @@
 #include "engine/ui/Screen.h"
 #include "game/GameServices.h"
 #include "game/ui/WideLayout.h"
+#include "tests/support/ScriptedServices.h"
 #include "tests/support/TempFolder.h"
 
 namespace game {
@@ -24,6 +25,7 @@ protected:
         ASSERT_NE(store_, nullptr) << error;
         GameServicesSetup setup;
         setup.store = store_.get();
+        setup.services = doubles_.bundle();
         setup.screen = screen;
         GameServices::Install(engine_, setup);
     }
@@ -47,6 +49,7 @@ protected:
 
     engine::TempFolder folder_ = test::NewTempFolder("kalimor-wide-");
     std::unique_ptr<engine::PreferenceStore> store_;
+    const ::test::ScriptedServices doubles_;
     engine::Engine engine_;
 };
 
