@@ -2,7 +2,6 @@
 
 #include "engine/core/Engine.h"
 #include "engine/reflect/Registry.h"
-#include "game/online/GA_EventsManager.h"
 #include "game/store/AdvertisementManager.h"
 #include "game/store/SpecialOfferManager.h"
 #include "game/ui/Database.h"
@@ -34,11 +33,6 @@ void RegisterGameFlowTypes(engine::Registry& registry) {
         .Field("timerEndSource", &Database::timerEndSource)
         .Field("powerupPurchase", &Database::powerupPurchase)
         .StaticProperty("Instance", [](engine::Engine& e) { return Database::InstanceHandle(e); });
-
-    registry.Add<GA_EventsManager>()
-        .StaticOperation("OnWinLevel", &GA_EventsManager::OnWinLevel)
-        .StaticOperation("OnLoseLevel", &GA_EventsManager::OnLoseLevel)
-        .StaticOperation("ReportLevel", &GA_EventsManager::ReportLevel);
 
     registry.Add<PopupManager>()
         .StaticField("IsShowing", &PopupManager::Statics::IsShowing)
