@@ -1,6 +1,5 @@
 #include "game/GameTypes.h"
 
-#include "game/GameFlowTypes.h"
 #include "game/online/OnlineTypes.h"
 #include "game/puzzle/PuzzleTypes.h"
 #include "game/save/SaveTypes.h"
@@ -12,7 +11,6 @@ namespace game {
 void RegisterGameTypes(engine::Registry& registry) {
     RegisterSaveTypes(registry);
     RegisterPuzzleTypes(registry);
-    RegisterGameFlowTypes(registry);
     RegisterOnlineTypes(registry);
     RegisterUiTypes(registry);
     RegisterStoreTypes(registry);

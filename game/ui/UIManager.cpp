@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/core/Engine.h"
+#include "engine/reflect/Registry.h"
 #include "engine/text/ArabicShaper.h"
 #include "engine/ui/PointerDispatcher.h"
 #include "game/GameServices.h"
@@ -355,6 +356,55 @@ void UIManager::ApplySwitch(std::string_view parameter, bool SaveData::*flag) {
     const SaveData* record = Record(engine());
     if (!record) return;
     audioMixer->SetFloat(parameter, record->*flag ? 0 : kMutedDecibels);
+}
+
+void UIManager::Register(engine::Registry& registry) {
+    registry.Add<UIManager>()
+        .Field("coinsText", &UIManager::coinsText)
+        .Field("levelText", &UIManager::levelText)
+        .Field("soundOffs", &UIManager::soundOffs)
+        .Field("musicOffs", &UIManager::musicOffs)
+        .Field("gainedMoneyPanel", &UIManager::gainedMoneyPanel)
+        .Field("gainedMoneyText", &UIManager::gainedMoneyText)
+        .Field("winPanel", &UIManager::winPanel)
+        .Field("winMessageText", &UIManager::winMessageText)
+        .Field("losePanel", &UIManager::losePanel)
+        .Field("loseMessageText", &UIManager::loseMessageText)
+        .Field("audioMixer", &UIManager::audioMixer)
+        .Property("lastBeforeScreen", &UIManager::lastBeforeScreen)
+        .Property("lastScreen", &UIManager::lastScreen)
+        .Field("currentScreen", &UIManager::currentScreen)
+        .Property("levelsLoadedCounter", &UIManager::levelsLoadedCounter)
+        .Property("addedCoinsValue", &UIManager::addedCoinsValue)
+        .Operation("UpdateUI", &UIManager::UpdateUI)
+        .Operation("ShowGainedCoinsPanel", &UIManager::ShowGainedCoinsPanel)
+        .Operation("SetCoinsAddedValue", &UIManager::SetCoinsAddedValue)
+        .Operation("SlideIn", &UIManager::SlideIn)
+        .Operation("SlideOut", &UIManager::SlideOut)
+        .Operation("SlideInLastScreen", &UIManager::SlideInLastScreen)
+        .Operation("SlideOutCurrentScreen", &UIManager::SlideOutCurrentScreen)
+        .Operation("ResetTriggerAnimations", &UIManager::ResetTriggerAnimations)
+        .Operation("OnWin", &UIManager::OnWin)
+        .Operation("OnLose", &UIManager::OnLose)
+        .Operation("OnLevelLoaded", &UIManager::OnLevelLoaded)
+        .Operation("OnWinButtonPress", &UIManager::OnWinButtonPress)
+        .Operation("OnMoneyX3Press", &UIManager::OnMoneyX3Press)
+        .Operation("OnReportLevelPress", &UIManager::OnReportLevelPress)
+        .Operation("OnLoseButtonPress", &UIManager::OnLoseButtonPress)
+        .Operation("OnSponsorGetMoneyButtonPress", &UIManager::OnSponsorGetMoneyButtonPress)
+        // Starts the routine on the manager, as the continue controls do.
+        .Operation("ContinueLevelsAfterAnimation",
+                   [](UIManager& ui) { ui.StartRoutine(ui.ContinueLevelsAfterAnimation()); })
+        .Operation("ToggleMusic", &UIManager::ToggleMusic)
+        .Operation("SetMusic", &UIManager::SetMusic)
+        .Operation("ToggleSFX", &UIManager::ToggleSFX)
+        .Operation("SetSFX", &UIManager::SetSFX)
+        .StaticProperty("Instance", [](engine::Engine& e) { return UIManager::InstanceHandle(e); })
+        // The dispatcher itself is the app's; what matters to a script is whether it takes clicks.
+        .StaticProperty("eventSystem", [](engine::Engine& e) {
+            const engine::PointerDispatcher* dispatcher = UIManager::eventSystem(e);
+            return dispatcher ? nlohmann::json{{"enabled", dispatcher->enabled}} : nlohmann::json();
+        });
 }
 
 }  // namespace game

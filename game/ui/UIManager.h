@@ -29,6 +29,7 @@
 
 namespace engine {
 class PointerDispatcher;
+class Registry;
 }
 
 namespace game {
@@ -87,6 +88,8 @@ public:
     void SetMusic();
     void ToggleSFX();
     void SetSFX();
+
+    static void Register(engine::Registry& registry);
 
 protected:
     void OnCreated() override;
