@@ -60,7 +60,7 @@ void GainedMoneyCoinTextAnimationPanel::Show(int32_t coins) {
             panel->lastCoins_ = SaturatedCoins(panel->currentCoins_, -int64_t{panel->amount_});
             SetText(panel->coinsHolderText, std::to_string(panel->lastCoins_));
         },
-        std::any(engine::EndOfFrameWait{}));
+        engine::EndOfFrameWait{});
 }
 
 void GainedMoneyCoinTextAnimationPanel::StartAnimation() { StartRoutine(Animate()); }

@@ -157,8 +157,7 @@ void UIManager::SlideInScreen(Handle<Animator> screen) {
     if (animator.object().name() == kGameScreenName)
         animator.SetBool("IsWideScreen", GameManager::Static(engine()).IsWideScreen);
     const Slide slide{handleAs<UIManager>(), screen, eventSystem_};
-    IEnumeratorTools::DelayedCall(engine(), [slide] { EnterScreen(slide); },
-                                  std::any(engine::ScaledSecondsWait(kSlideStep)));
+    IEnumeratorTools::DelayedCall(engine(), [slide] { EnterScreen(slide); }, engine::ScaledSecondsWait(kSlideStep));
 }
 
 // Step 2: the screen becomes the current one, sets the paused flag from its name and starts to come in.
@@ -172,7 +171,7 @@ void UIManager::EnterScreen(const Slide& slide) {
         game->TogglePauseGame(shown->object().name().find("Game") == std::string::npos);
     shown->SetTrigger("In");
     IEnumeratorTools::DelayedCall(ui->engine(), [slide] { AwaitScreenEnd(slide); },
-                                  std::any(engine::ScaledSecondsWait(kSlideStep)));
+                                  engine::ScaledSecondsWait(kSlideStep));
 }
 
 // Step 3: waits, a frame at a time, for the current screen (whichever it is by then) to play to its end.
@@ -180,10 +179,10 @@ void UIManager::AwaitScreenEnd(const Slide& slide) {
     UIManager* ui = slide.ui.Get();
     if (!ui) return GiveInputBack(slide);
     IEnumeratorTools::DelayedCall(ui->engine(), [slide] { GiveInputBack(slide); },
-                                  std::any(engine::UntilWait([manager = slide.ui] {
+                                  engine::UntilWait([manager = slide.ui] {
                                       const UIManager* live = manager.Get();
                                       return !live || ReachedEnd(live->currentScreen);
-                                  })));
+                                  }));
 }
 
 // Step 4: the input comes back and the screen freezes in its last pose.
@@ -207,11 +206,8 @@ void UIManager::SlideOutScreen(Handle<Animator> screen) {
     screen->SetEnabled(true);
     screen->SetTrigger("Out");
     IEnumeratorTools::DelayedCall(
-        engine(),
-        [screen] {
-            if (Animator* animator = screen.Get()) animator->object().SetActive(false);
-        },
-        std::any(engine::ScaledSecondsWait(kSlideOutHide)));
+        engine(), [screen] { if (Animator* animator = screen.Get()) animator->object().SetActive(false); },
+        engine::ScaledSecondsWait(kSlideOutHide));
 }
 
 void UIManager::ResetTriggerAnimations() {
