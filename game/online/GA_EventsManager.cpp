@@ -1,6 +1,7 @@
 #include "game/online/GA_EventsManager.h"
 
 #include "engine/core/Engine.h"
+#include "engine/reflect/Registry.h"
 #include "game/GameServices.h"
 
 namespace game {
@@ -40,6 +41,13 @@ void GA_EventsManager::OnStart() {
         services->analytics().Initialize();
     else
         engine().log().Error("GA_EventsManager: no GameServices are installed, so no analytics are sent");
+}
+
+void GA_EventsManager::Register(engine::Registry& registry) {
+    registry.Add<GA_EventsManager>()
+        .StaticOperation("OnWinLevel", &GA_EventsManager::OnWinLevel)
+        .StaticOperation("OnLoseLevel", &GA_EventsManager::OnLoseLevel)
+        .StaticOperation("ReportLevel", &GA_EventsManager::ReportLevel);
 }
 
 }  // namespace game

@@ -11,6 +11,10 @@
 
 #include "engine/core/Component.h"
 
+namespace engine {
+class Registry;
+}
+
 namespace game {
 
 class GA_EventsManager : public engine::Component {
@@ -25,6 +29,8 @@ public:
     static std::string WinEventName(int levelIndex);
     static std::string LoseEventName(int levelIndex);
     static std::string ReportEventName(int levelIndex);
+
+    static void Register(engine::Registry& registry);
 
 protected:
     void OnStart() override;

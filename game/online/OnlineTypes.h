@@ -1,5 +1,5 @@
 #pragma once
-// Registers the sponsor codes' components (SpecialCodesManager, StartDownloadingNamesFromDatabaseOnStart).
+// Registers the online components with the registry: the analytics reports and the sponsor codes.
 namespace engine {
 class Registry;
 }

@@ -4,6 +4,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/json/JsonDescribe.h"
+#include "engine/reflect/Registry.h"
 #include "game/GameServices.h"
 #include "game/save/SaveDataManager.h"
 #include "game/ui/UIManager.h"
@@ -287,6 +288,31 @@ void SpecialCodesManager::CollectSponsorReward() {
     SetActive(specialCodeEnteredPanel, false);
     SetActive(specialCodeInputPanel, true);
     if (engine::TextInput* input = specialCodeInputText.Get()) input->SetText("");
+}
+
+void SpecialCodesManager::Register(engine::Registry& registry) {
+    registry.Add<SpecialCodesManager>()
+        .Field("specialCodeInputText", &SpecialCodesManager::specialCodeInputText)
+        .Field("sponsorImage", &SpecialCodesManager::sponsorImage)
+        .Field("checkButton", &SpecialCodesManager::checkButton)
+        .Field("specialCodeInputPanel", &SpecialCodesManager::specialCodeInputPanel)
+        .Field("specialCodeEnteredPanel", &SpecialCodesManager::specialCodeEnteredPanel)
+        .Field("loadingPanel", &SpecialCodesManager::loadingPanel)
+        .Field("messageText", &SpecialCodesManager::messageText)
+        // Absent until the database answered: null then.
+        .Property("sponsorNames",
+                  [](const SpecialCodesManager& m) {
+                      return m.sponsorNames ? nlohmann::json(*m.sponsorNames) : nlohmann::json();
+                  })
+        .Field("sponsorImageURLs", &SpecialCodesManager::sponsorImageURLs)
+        .Field("chosenIndex", &SpecialCodesManager::chosenIndex)
+        .Property("codeToCollect", [](const SpecialCodesManager& m) { return m.codeToCollect(); })
+        .StaticProperty("Instance", [](engine::Engine& e) { return SpecialCodesManager::InstanceHandle(e); })
+        .Operation("CheckSpecialCode", &SpecialCodesManager::CheckSpecialCode)
+        .Operation("StartDownloadThread", &SpecialCodesManager::StartDownloadThread)
+        .Operation("DownloadNames", &SpecialCodesManager::DownloadNames)
+        .Operation("DownloadImageURLs", &SpecialCodesManager::DownloadImageURLs)
+        .Operation("CollectSponsorReward", &SpecialCodesManager::CollectSponsorReward);
 }
 
 }  // namespace game

@@ -38,6 +38,10 @@
 #include "services/remote/FileStorage.h"
 #include "services/remote/RemoteDatabase.h"
 
+namespace engine {
+class Registry;
+}
+
 namespace game {
 
 class SpecialCodesManager : public engine::Component, public engine::SingleInstance<SpecialCodesManager> {
@@ -81,6 +85,8 @@ public:
     // The accepted code whose picture is shown and not yet paid; "" when none.
     const std::string& codeToCollect() const { return codeToCollect_; }
     static std::string UsedKey(std::string_view code) { return std::string(kUsedKeyPrefix) + std::string(code); }
+
+    static void Register(engine::Registry& registry);
 
 protected:
     void OnCreated() override;

@@ -1,5 +1,6 @@
 #include "game/online/StartDownloadingNamesFromDatabaseOnStart.h"
 
+#include "engine/reflect/Registry.h"
 #include "game/online/SpecialCodesManager.h"
 
 namespace game {
@@ -9,6 +10,10 @@ void StartDownloadingNamesFromDatabaseOnStart::OnActivated() {
         codes->StartDownloadThread();
     else
         engine().log().Error("StartDownloadingNamesFromDatabaseOnStart: the scene has no SpecialCodesManager");
+}
+
+void StartDownloadingNamesFromDatabaseOnStart::Register(engine::Registry& registry) {
+    registry.Add<StartDownloadingNamesFromDatabaseOnStart>();
 }
 
 }  // namespace game

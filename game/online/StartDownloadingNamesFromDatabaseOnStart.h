@@ -5,11 +5,17 @@
 
 #include "engine/core/Component.h"
 
+namespace engine {
+class Registry;
+}
+
 namespace game {
 
 class StartDownloadingNamesFromDatabaseOnStart : public engine::Component {
 public:
     static constexpr std::string_view kTypeName = "StartDownloadingNamesFromDatabaseOnStart";
+
+    static void Register(engine::Registry& registry);
 
 protected:
     void OnActivated() override;

@@ -1,6 +1,7 @@
 #include "game/puzzle/Level.h"
 
 #include "engine/backend/ResourceStore.h"
+#include "engine/reflect/RecordType.h"
 #include "engine/text/Utf8.h"
 
 namespace game {
@@ -15,5 +16,7 @@ std::string Level::sprite(const engine::ResourceStore* resources) const {
 std::optional<std::u16string> Level::AnswerLetters(std::string* error) const {
     return engine::Utf8ToUtf16(correctName, error);
 }
+
+void Level::Register(engine::Registry& registry) { engine::RegisterRecord<Level>(registry, "Level"); }
 
 }  // namespace game

@@ -9,6 +9,7 @@
 #include "engine/json/Record.h"
 
 namespace engine {
+class Registry;
 class ResourceStore;
 }
 
@@ -30,6 +31,8 @@ struct Level {
     std::optional<std::u16string> AnswerLetters(std::string* error = nullptr) const;
 
     bool operator==(const Level&) const = default;
+
+    static void Register(engine::Registry& registry);
 };
 KALIMOR_RECORD(Level, spriteName, correctName, level, correctMessage, wrongMessage);
 

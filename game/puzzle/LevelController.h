@@ -125,6 +125,8 @@ public:
     // Whether a round has been set up and not yet won or lost.
     bool roundInProgress() const { return roundInProgress_; }
 
+    static void Register(engine::Registry& registry);
+
 protected:
     void OnCreated() override;
     void OnStart() override;
@@ -132,8 +134,6 @@ protected:
     void OnDestroyed() override;
 
 private:
-    friend void RegisterPuzzleTypes(engine::Registry& registry);
-
     // A run-time tap handler this controller added to a button; it comes off with the subscription.
     struct TapHandler {
         engine::Handle<engine::Button> button;

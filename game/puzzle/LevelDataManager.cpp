@@ -2,6 +2,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
+#include "engine/reflect/Registry.h"
 #include "game/GameServices.h"
 #include "game/puzzle/CatalogueLoader.h"
 
@@ -22,5 +23,11 @@ void LevelDataManager::OnCreated() {
 }
 
 void LevelDataManager::OnDestroyed() { RetractInstance(); }
+
+void LevelDataManager::Register(engine::Registry& registry) {
+    registry.Add<LevelDataManager>()
+        .Field("levels", &LevelDataManager::levels)
+        .StaticProperty("Instance", [](engine::Engine& e) { return LevelDataManager::InstanceHandle(e); });
+}
 
 }  // namespace game

@@ -12,6 +12,10 @@
 #include "engine/core/SingleInstance.h"
 #include "game/puzzle/Level.h"
 
+namespace engine {
+class Registry;
+}
+
 namespace game {
 
 class LevelDataManager : public engine::Component, public engine::SingleInstance<LevelDataManager> {
@@ -21,6 +25,8 @@ public:
     // Instance(engine): the one created last, null when it is gone.
 
     std::vector<Level> levels;
+
+    static void Register(engine::Registry& registry);
 
 protected:
     void OnCreated() override;

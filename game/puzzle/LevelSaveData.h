@@ -5,6 +5,10 @@
 
 #include "engine/json/Record.h"
 
+namespace engine {
+class Registry;
+}
+
 namespace game {
 
 struct LevelSaveData {
@@ -12,6 +16,8 @@ struct LevelSaveData {
     bool wonLevel = false;
 
     bool operator==(const LevelSaveData&) const = default;
+
+    static void Register(engine::Registry& registry);
 };
 KALIMOR_RECORD(LevelSaveData, levelIndex, wonLevel);
 

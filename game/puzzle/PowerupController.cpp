@@ -5,6 +5,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
+#include "engine/reflect/Registry.h"
 #include "game/puzzle/LevelController.h"
 #include "game/save/Coins.h"
 #include "game/save/SaveDataManager.h"
@@ -107,6 +108,22 @@ void PowerupController::Instance_OnLevelStart() {
         return;
     }
     if (button) button->interactable = true;
+}
+
+void PowerupController::Register(engine::Registry& registry) {
+    registry.Enum<PowerupType>("PowerupType", {{"HintWithPlace", PowerupType::HintWithPlace},
+                                               {"SimpleHint", PowerupType::SimpleHint},
+                                               {"Timex3", PowerupType::Timex3},
+                                               {"ReplaceQuestion", PowerupType::ReplaceQuestion}});
+    registry.Add<PowerupController>()
+        .Field("powerupType", &PowerupController::powerupType)
+        .Field("cost", &PowerupController::cost)
+        .Field("costText", &PowerupController::costText)
+        .Field("costIcon", &PowerupController::costIcon)
+        .Field("overrideDontActivateOnce", &PowerupController::overrideDontActivateOnce)
+        .Property("price", &PowerupController::Price)
+        .Operation("OnClick", &PowerupController::OnClick)
+        .Operation("Instance_OnLevelStart", &PowerupController::Instance_OnLevelStart);
 }
 
 }  // namespace game

@@ -19,6 +19,10 @@
 #include "engine/ui/Text.h"
 #include "game/puzzle/PowerupType.h"
 
+namespace engine {
+class Registry;
+}
+
 namespace game {
 
 class PowerupController : public engine::Component {
@@ -40,6 +44,8 @@ public:
 
     // What a tap costs now: `cost`, or 0 for a hint once the player owns unlimited hints.
     int32_t Price() const;
+
+    static void Register(engine::Registry& registry);
 
 protected:
     void OnStart() override;

@@ -1,6 +1,6 @@
 #pragma once
-// Registers the word puzzle's components (the round controller) with the registry: every field, property and
-// operation by name, private steps included, so scenes can author them and the driver can reach them.
+// Registers the word puzzle's types with the registry: the puzzle and progress records, the catalogue's holder, the
+// power-up buttons and the round controller. Each type declares its own members beside it.
 namespace engine {
 class Registry;
 }

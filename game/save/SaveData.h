@@ -8,6 +8,10 @@
 #include "engine/json/Record.h"
 #include "game/puzzle/LevelSaveData.h"
 
+namespace engine {
+class Registry;
+}
+
 namespace game {
 
 struct SaveData {
@@ -23,6 +27,8 @@ struct SaveData {
     void ResetTemporaryData() {}
 
     bool operator==(const SaveData&) const = default;
+
+    static void Register(engine::Registry& registry);
 };
 KALIMOR_RECORD(SaveData, sound, music, levelSaveDatas, coins, noAds, doubleTime, infiniteHints);
 

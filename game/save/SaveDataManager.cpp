@@ -5,6 +5,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
 #include "engine/json/RecordJson.h"
+#include "engine/reflect/Registry.h"
 #include "engine/store/PreferenceStore.h"
 #include "game/GameServices.h"
 #include "game/save/RecordRange.h"
@@ -146,6 +147,19 @@ bool SaveDataManager::SaveNow() {
         return true;
     }
     return Write(std::move(text));
+}
+
+void SaveDataManager::Register(engine::Registry& registry) {
+    registry.Add<SaveDataManager>()
+        // The registry reads through const; reading the record may load it, as the property does for every reader.
+        .Property("SaveData",
+                  [](const SaveDataManager& manager) { return const_cast<SaveDataManager&>(manager).SaveData(); },
+                  // Assigned into the held record, so every holder of a reference sees the change.
+                  [](SaveDataManager& manager, game::SaveData value) { manager.SaveData() = std::move(value); })
+        .Operation("Load", &SaveDataManager::Load)
+        .Operation("Save", &SaveDataManager::Save)
+        .Operation("SaveNow", &SaveDataManager::SaveNow)
+        .StaticProperty("Instance", [](engine::Engine& e) { return SaveDataManager::InstanceHandle(e); });
 }
 
 }  // namespace game

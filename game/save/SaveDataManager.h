@@ -24,6 +24,7 @@
 
 namespace engine {
 class PreferenceStore;
+class Registry;
 }
 
 namespace game {
@@ -55,6 +56,8 @@ public:
 
     // The backup key the last damaged load used ("" when none).
     const std::string& lastBackupKey() const { return lastBackupKey_; }
+
+    static void Register(engine::Registry& registry);
 
 protected:
     void OnCreated() override;

@@ -1,6 +1,7 @@
 #include "game/store/AdvertisementManager.h"
 
 #include "engine/core/Engine.h"
+#include "engine/reflect/Registry.h"
 #include "game/GameServices.h"
 #include "game/puzzle/LevelController.h"
 #include "game/save/SaveDataManager.h"
@@ -157,6 +158,24 @@ void AdvertisementManager::Settle(bool rewarded) {
     if (call) call(rewarded);
     engine().log().Info(rewarded ? "Rewarded video finished: the reward is given"
                                  : "Rewarded video closed without a reward");
+}
+
+void AdvertisementManager::Register(engine::Registry& registry) {
+    registry.Add<AdvertisementManager>()
+        .StaticProperty("Instance", [](engine::Engine& e) { return AdvertisementManager::InstanceHandle(e); })
+        .Field("matchCounter", &AdvertisementManager::matchCounter)
+        .StaticProperty("ANDROID_AppID", [](engine::Engine& e) { return AdvertisementManager::GetAppID(e); })
+        .StaticProperty("ANDROID_Banner", [](engine::Engine& e) { return AdvertisementManager::GetBannerID(e); })
+        .StaticProperty("ANDROID_Interstitial", [](engine::Engine& e) { return AdvertisementManager::GetInterstitialID(e); })
+        .StaticProperty("ANDROID_RewardedVideo", [](engine::Engine& e) { return AdvertisementManager::GetRewardedVideoID(e); })
+        .StaticOperation("IsVideoReady", [](engine::Engine& e) { return AdvertisementManager::IsVideoReady(e); })
+        .StaticOperation("IsInterstitialReady",
+                         [](engine::Engine& e) { return AdvertisementManager::IsInterstitialReady(e); })
+        .StaticOperation("ShowBanner", &AdvertisementManager::ShowBanner)
+        .StaticOperation("HideBanner", &AdvertisementManager::HideBanner)
+        .StaticOperation("ShowInterstitial", &AdvertisementManager::ShowInterstitial)
+        // From a script or a layout there is no callback to give; the reports then go to the do-nothing one.
+        .StaticOperation("ShowVideo", [](engine::Engine& e) { AdvertisementManager::ShowVideo(e, nullptr); });
 }
 
 }  // namespace game

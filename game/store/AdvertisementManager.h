@@ -17,6 +17,10 @@
 #include "engine/event/Subscription.h"
 #include "services/advertising/Advertising.h"
 
+namespace engine {
+class Registry;
+}
+
 namespace game {
 
 class AdvertisementManager : public engine::Component,
@@ -45,6 +49,8 @@ public:
     // Plays a rewarded video; the callback (a do-nothing one when empty) is stored whether or not one can be shown,
     // and hears the video's outcome as settled above. With none ready nothing is shown and nothing is called now.
     static void ShowVideo(engine::Engine& engine, VideoCallback callback);
+
+    static void Register(engine::Registry& registry);
 
 protected:
     void OnCreated() override;

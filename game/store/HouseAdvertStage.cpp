@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/core/Engine.h"
+#include "engine/reflect/Registry.h"
 #include "game/GameServices.h"
 
 namespace game {
@@ -90,6 +91,18 @@ void HouseAdvertStage::CloseCard() {
     CardReports reports = std::move(reports_);
     reports_ = {};
     if (reports.closed) reports.closed();
+}
+
+void HouseAdvertStage::Register(engine::Registry& registry) {
+    registry.Add<HouseAdvertStage>()
+        .Field("banner", &HouseAdvertStage::banner)
+        .Field("interstitial", &HouseAdvertStage::interstitial)
+        .Field("rewarded", &HouseAdvertStage::rewarded)
+        .Field("countdownText", &HouseAdvertStage::countdownText)
+        .Field("watchedNote", &HouseAdvertStage::watchedNote)
+        .Field("rewardSeconds", &HouseAdvertStage::rewardSeconds)
+        .Field("remaining", &HouseAdvertStage::remaining)
+        .Operation("CloseCard", &HouseAdvertStage::CloseCard);
 }
 
 }  // namespace game

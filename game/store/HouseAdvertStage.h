@@ -15,6 +15,10 @@
 #include "engine/ui/Text.h"
 #include "services/advertising/Advertising.h"
 
+namespace engine {
+class Registry;
+}
+
 namespace game {
 
 class HouseAdvertStage : public engine::Component, private services::AdvertStage {
@@ -31,6 +35,8 @@ public:
 
     // The close buttons' action: hides the card on show and reports its close.
     void CloseCard();
+
+    static void Register(engine::Registry& registry);
 
 protected:
     void OnCreated() override;

@@ -1,6 +1,7 @@
 #include "game/store/ItemPurchaserManager.h"
 
 #include "engine/core/Engine.h"
+#include "engine/reflect/Registry.h"
 #include "game/GameServices.h"
 #include "game/save/Coins.h"
 #include "game/save/SaveDataManager.h"
@@ -223,6 +224,22 @@ void ItemPurchaserManager::OnPurchaseFailed(std::string_view product, std::strin
     }
     engine().log().Error(line);
     NoticeToast::Tell(engine(), notice::kPurchaseFailed);
+}
+
+void ItemPurchaserManager::Register(engine::Registry& registry) {
+    using Purchaser = ItemPurchaserManager;
+    registry.Add<Purchaser>()
+        .StaticProperty("Instance", [](engine::Engine& e) { return Purchaser::InstanceHandle(e); })
+        .StaticProperty("iapItems", [] { return Purchaser::CatalogueJson(); })
+        .StaticProperty("coinsAmount",
+                        [] { return std::vector<int32_t>(Purchaser::kCoinsAmount.begin(), Purchaser::kCoinsAmount.end()); })
+        // Events are not values: the driver sees how many handlers it holds (the do-nothing one included).
+        .StaticProperty("OnIAPInitialize",
+                        [](engine::Engine& e) { return Purchaser::Static(e).OnIAPInitialize.HandlerCount(); })
+        .Operation("IsInitialized", &Purchaser::IsInitialized)
+        // A text buys by identifier, a number by catalogue position.
+        .Operation("BuyProductID", [](Purchaser& p, nlohmann::json product) { p.Buy(product); })
+        .Operation("RestorePurchases", &Purchaser::RestorePurchases);
 }
 
 }  // namespace game

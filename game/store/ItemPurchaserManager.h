@@ -29,6 +29,10 @@
 #include "engine/event/Event.h"
 #include "services/purchasing/Purchasing.h"
 
+namespace engine {
+class Registry;
+}
+
 namespace game {
 
 struct CatalogueProduct {
@@ -89,6 +93,8 @@ public:
     static nlohmann::json CatalogueJson();
     // The catalogue position of an identifier (exact, case-sensitive), -1 when it is not there.
     static int Position(std::string_view productID);
+
+    static void Register(engine::Registry& registry);
 
 protected:
     void OnCreated() override;

@@ -1,6 +1,7 @@
 #include "game/store/PurchasePromptPanel.h"
 
 #include "engine/core/Engine.h"
+#include "engine/reflect/Registry.h"
 #include "game/GameServices.h"
 #include "game/store/ItemPurchaserManager.h"
 
@@ -52,6 +53,14 @@ void PurchasePromptPanel::Answer(bool confirmed) {
     std::function<void(bool)> answer = std::move(answer_);
     answer_ = nullptr;
     if (answer) answer(confirmed);
+}
+
+void PurchasePromptPanel::Register(engine::Registry& registry) {
+    registry.Add<PurchasePromptPanel>()
+        .Field("panel", &PurchasePromptPanel::panel)
+        .Field("productText", &PurchasePromptPanel::productText)
+        .Operation("Confirm", &PurchasePromptPanel::Confirm)
+        .Operation("Cancel", &PurchasePromptPanel::Cancel);
 }
 
 }  // namespace game

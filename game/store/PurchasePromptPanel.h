@@ -13,6 +13,10 @@
 #include "engine/ui/Text.h"
 #include "services/purchasing/Purchasing.h"
 
+namespace engine {
+class Registry;
+}
+
 namespace game {
 
 class PurchasePromptPanel : public engine::Component, private services::PurchasePrompt {
@@ -28,6 +32,8 @@ public:
 
     // How the dialog names a product: its coins, or the unlock it is.
     static std::string ProductName(std::string_view product);
+
+    static void Register(engine::Registry& registry);
 
 protected:
     void OnCreated() override;

@@ -1,6 +1,7 @@
 #include "game/store/SettingsButton.h"
 
 #include "engine/core/Engine.h"
+#include "engine/reflect/Registry.h"
 #include "game/GameServices.h"
 #include "game/save/Coins.h"
 #include "game/save/SaveDataManager.h"
@@ -82,6 +83,19 @@ void SettingsButton::OnFocusChanged(bool focused) {
     store.SetInt(buttonKey, 1);
     // The key and the coins are saved together, so the reward is neither lost nor paid twice.
     PayCoins(engine(), kOnceReward);
+}
+
+void SettingsButton::Register(engine::Registry& registry) {
+    registry.Add<SettingsButton>()
+        .Field("buttonKey", &SettingsButton::buttonKey)
+        .Field("androidStoreURL", &SettingsButton::androidStoreURL)
+        .Field("rewardOnFocus", &SettingsButton::rewardOnFocus)
+        .Operation("OpenUrl", &SettingsButton::OpenUrl)
+        .Operation("OpenUrlWithReward", &SettingsButton::OpenUrlWithReward)
+        .Operation("ShareGame", &SettingsButton::ShareGame)
+        .Operation("RateGame", &SettingsButton::RateGame)
+        .Operation("RestorePurchases", &SettingsButton::RestorePurchases)
+        .Operation("WatchVideoGet200", &SettingsButton::WatchVideoGet200);
 }
 
 }  // namespace game

@@ -9,6 +9,10 @@
 
 #include "engine/core/Component.h"
 
+namespace engine {
+class Registry;
+}
+
 namespace game {
 
 class SettingsButton : public engine::Component {
@@ -30,6 +34,8 @@ public:
     void RateGame();
     void RestorePurchases();
     void WatchVideoGet200();
+
+    static void Register(engine::Registry& registry);
 
 protected:
     void OnCreated() override;

@@ -1,6 +1,7 @@
 #include "game/store/ShopManager.h"
 
 #include "engine/core/Engine.h"
+#include "engine/reflect/Registry.h"
 #include "game/store/ItemPurchaserManager.h"
 #include "game/store/PriceText.h"
 
@@ -33,6 +34,20 @@ bool ShopManager::Show(int32_t index) {
     if (engine::Text* amount = amountText.Get()) amount->text = std::to_string(offerDataAmounts[i]) + "$";
     ++offersShowed[i];
     return true;
+}
+
+void ShopManager::Register(engine::Registry& registry) {
+    registry.Add<ShopManager>()
+        .StaticProperty("Instance", [](engine::Engine& e) { return ShopManager::InstanceHandle(e); })
+        .Field("offerPanel", &ShopManager::offerPanel)
+        .Field("amountText", &ShopManager::amountText)
+        .Field("costText", &ShopManager::costText)
+        .Field("buyButton", &ShopManager::buyButton)
+        .Field("offerDataAmounts", &ShopManager::offerDataAmounts)
+        .Field("offerDataPrices", &ShopManager::offerDataPrices)
+        .Field("offerDataIDs", &ShopManager::offerDataIDs)
+        .Field("offersShowed", &ShopManager::offersShowed)
+        .Operation("Show", &ShopManager::Show);
 }
 
 }  // namespace game

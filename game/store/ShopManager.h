@@ -14,6 +14,10 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 
+namespace engine {
+class Registry;
+}
+
 namespace game {
 
 class ShopManager : public engine::Component, public engine::SingleInstance<ShopManager> {
@@ -33,6 +37,8 @@ public:
     // Opens the panel for offer `index`: true, or false (and nothing changes) when it was shown before or there is
     // no such offer.
     bool Show(int32_t index);
+
+    static void Register(engine::Registry& registry);
 
 protected:
     void OnCreated() override;

@@ -1,6 +1,7 @@
 #include "game/store/SpecialOfferManager.h"
 
 #include "engine/core/Engine.h"
+#include "engine/reflect/Registry.h"
 #include "game/store/ItemPurchaserManager.h"
 #include "game/store/PriceText.h"
 
@@ -35,6 +36,25 @@ void SpecialOfferManager::OpenPanel() {
         button->Click();
     else
         engine().log().Error("SpecialOfferManager on " + object().path() + ": no giftButton is set, so the offer cannot open");
+}
+
+void SpecialOfferManager::Register(engine::Registry& registry) {
+    registry.Add<SpecialOfferManager>()
+        .StaticField("IsShowing", &SpecialOfferManager::Statics::IsShowing)
+        .StaticProperty("Instance", [](engine::Engine& e) { return SpecialOfferManager::InstanceHandle(e); })
+        .Field("giftButton", &SpecialOfferManager::giftButton)
+        .Field("panel", &SpecialOfferManager::panel)
+        .Operation("Show", &SpecialOfferManager::Show)
+        .Operation("Hide", &SpecialOfferManager::Hide)
+        .Operation("ShowGiftButton", &SpecialOfferManager::ShowGiftButton)
+        .Operation("OpenPanel", &SpecialOfferManager::OpenPanel)
+        .Field("cost", &SpecialOfferManager::cost)
+        .Field("amount", &SpecialOfferManager::amount)
+        .Field("buyButton", &SpecialOfferManager::buyButton)
+        .Field("chosenOffer", &SpecialOfferManager::chosenOffer)
+        .StaticProperty("ids", [] { return std::vector<std::string>(SpecialOfferManager::ids.begin(), SpecialOfferManager::ids.end()); })
+        .StaticProperty("values", [] { return std::vector<int32_t>(SpecialOfferManager::values.begin(), SpecialOfferManager::values.end()); })
+        .StaticProperty("costs", [] { return std::vector<int32_t>(SpecialOfferManager::costs.begin(), SpecialOfferManager::costs.end()); });
 }
 
 }  // namespace game

@@ -17,6 +17,10 @@
 #include "engine/ui/Text.h"
 #include "engine/event/Subscription.h"
 
+namespace engine {
+class Registry;
+}
+
 namespace game {
 
 class SpecialOfferManager : public engine::Component, public engine::SingleInstance<SpecialOfferManager> {
@@ -50,6 +54,8 @@ public:
     void ShowGiftButton();
     // Acts as if the gift button had been clicked.
     void OpenPanel();
+
+    static void Register(engine::Registry& registry);
 
 protected:
     void OnCreated() override;

@@ -1,6 +1,7 @@
 #include "game/ui/ButtonPlaySoundOnClick.h"
 
 #include "engine/audio/AudioSource.h"
+#include "engine/reflect/Registry.h"
 #include "game/ui/Database.h"
 
 namespace game {
@@ -12,5 +13,11 @@ void ButtonPlaySoundOnClick::PlaySound() {
 }
 
 void ButtonPlaySoundOnClick::OnPointerClick(const engine::PointerClick&) { PlaySound(); }
+
+void ButtonPlaySoundOnClick::Register(engine::Registry& registry) {
+    registry.Add<ButtonPlaySoundOnClick>()
+        .Field("sound", &ButtonPlaySoundOnClick::sound)
+        .Operation("PlaySound", &ButtonPlaySoundOnClick::PlaySound);
+}
 
 }  // namespace game

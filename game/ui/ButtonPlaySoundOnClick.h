@@ -9,6 +9,10 @@
 #include "engine/core/Component.h"
 #include "engine/ui/ClickReceiver.h"
 
+namespace engine {
+class Registry;
+}
+
 namespace game {
 
 class ButtonPlaySoundOnClick : public engine::Component, public engine::ClickReceiver {
@@ -19,6 +23,8 @@ public:
 
     void PlaySound();
     void OnPointerClick(const engine::PointerClick& click) override;
+
+    static void Register(engine::Registry& registry);
 };
 
 }  // namespace game

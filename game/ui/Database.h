@@ -9,6 +9,10 @@
 #include "engine/core/Handle.h"
 #include "engine/core/SingleInstance.h"
 
+namespace engine {
+class Registry;
+}
+
 namespace game {
 
 class Database : public engine::Component, public engine::SingleInstance<Database> {
@@ -20,6 +24,8 @@ public:
     engine::Handle<engine::AudioSource> buttonPressSource;  // plays click sounds one-shot
     engine::Handle<engine::AudioSource> timerEndSource;     // played from its start when a countdown runs out
     engine::Handle<engine::AudioSource> powerupPurchase;    // played from its start when a power-up is bought
+
+    static void Register(engine::Registry& registry);
 
 protected:
     void OnCreated() override;

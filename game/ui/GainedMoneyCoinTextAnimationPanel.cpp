@@ -7,6 +7,7 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/core/SceneObject.h"
+#include "engine/reflect/Registry.h"
 #include "engine/routine/Wait.h"
 #include "game/save/Coins.h"
 #include "game/save/SaveDataManager.h"
@@ -59,7 +60,7 @@ void GainedMoneyCoinTextAnimationPanel::Show(int32_t coins) {
             panel->lastCoins_ = SaturatedCoins(panel->currentCoins_, -int64_t{panel->amount_});
             SetText(panel->coinsHolderText, std::to_string(panel->lastCoins_));
         },
-        std::any(engine::EndOfFrameWait{}));
+        engine::EndOfFrameWait{});
 }
 
 void GainedMoneyCoinTextAnimationPanel::StartAnimation() { StartRoutine(Animate()); }
@@ -81,6 +82,17 @@ engine::Routine GainedMoneyCoinTextAnimationPanel::Animate() {
     co_await balanceCount;
     co_await engine::ScaledSecondsWait(kHideDelay);
     object().SetActive(false);
+}
+
+void GainedMoneyCoinTextAnimationPanel::Register(engine::Registry& registry) {
+    registry.Add<GainedMoneyCoinTextAnimationPanel>()
+        .Field("coinsHolderText", &GainedMoneyCoinTextAnimationPanel::coinsHolderText)
+        .Field("coinsAmountText", &GainedMoneyCoinTextAnimationPanel::coinsAmountText)
+        .Property("currentCoins", &GainedMoneyCoinTextAnimationPanel::currentCoins)
+        .Property("lastCoins", &GainedMoneyCoinTextAnimationPanel::lastCoins)
+        .Property("amount", &GainedMoneyCoinTextAnimationPanel::amount)
+        .Operation("Show", &GainedMoneyCoinTextAnimationPanel::Show)
+        .Operation("StartAnimation", &GainedMoneyCoinTextAnimationPanel::StartAnimation);
 }
 
 }  // namespace game

@@ -11,6 +11,10 @@
 #include "engine/routine/Routine.h"
 #include "engine/ui/Text.h"
 
+namespace engine {
+class Registry;
+}
+
 namespace game {
 
 class GainedMoneyCoinTextAnimationPanel : public engine::Component {
@@ -30,6 +34,8 @@ public:
     int32_t currentCoins() const { return currentCoins_; }  // the balance after the gain
     int32_t lastCoins() const { return lastCoins_; }        // the balance before it
     int32_t amount() const { return amount_; }
+
+    static void Register(engine::Registry& registry);
 
 private:
     int32_t currentCoins_ = 0;

@@ -5,6 +5,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
 #include "engine/input/Key.h"
+#include "engine/reflect/Registry.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/PointerDispatcher.h"
 #include "game/ui/OnEnableSetBackButtonAction.h"
@@ -91,6 +92,24 @@ void GameManager::PressBack() {
 void GameManager::OnDestroyed() {
     screenResized_.Reset();
     RetractInstance();
+}
+
+void GameManager::Register(engine::Registry& registry) {
+    registry.Add<GameManager>()
+        .StaticField("IsGameRunning", &GameManager::Statics::IsGameRunning)
+        .StaticField("IsGamePaused", &GameManager::Statics::IsGamePaused)
+        .StaticField("IsWideScreen", &GameManager::Statics::IsWideScreen)
+        // Events are not values: the driver sees how many handlers each holds (the do-nothing one included).
+        .StaticProperty("OnGameStart", [](engine::Engine& e) { return GameManager::Static(e).OnGameStart.HandlerCount(); })
+        .StaticProperty("OnGameEnd", [](engine::Engine& e) { return GameManager::Static(e).OnGameEnd.HandlerCount(); })
+        .StaticProperty("Instance", [](engine::Engine& e) { return GameManager::InstanceHandle(e); })
+        .StaticOperation("PlayGame", &GameManager::PlayGame)
+        .StaticOperation("StopGame", &GameManager::StopGame)
+        .Operation("PlayButton", &GameManager::PlayButton)
+        .Operation("StopGameButton", &GameManager::StopGameButton)
+        .Operation("TogglePauseGame", &GameManager::TogglePauseGame)
+        .StaticField("backButtonActions", &GameManager::Statics::backButtonActions)
+        .StaticOperation("AddButtonAction", &GameManager::AddButtonAction);
 }
 
 }  // namespace game

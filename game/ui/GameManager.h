@@ -19,6 +19,10 @@
 #include "engine/event/Event.h"
 #include "game/GameServices.h"
 
+namespace engine {
+class Registry;
+}
+
 namespace game {
 
 class OnEnableSetBackButtonAction;
@@ -60,6 +64,8 @@ public:
 
     // H / W < 1.5 in single precision; exactly 1.5 (640x960) is not wide. A side of 0 or less is no display: false.
     static bool IsWide(ScreenSize screen);
+
+    static void Register(engine::Registry& registry);
 
 protected:
     void OnCreated() override;

@@ -1,5 +1,6 @@
 #include "game/ui/LowerMusicVolumeOnShow.h"
 
+#include "engine/reflect/Registry.h"
 #include "tools/routines/IEnumeratorTools.h"
 
 namespace game {
@@ -15,6 +16,10 @@ void LowerMusicVolumeOnShow::Fade(bool out) {
     CorvelTools::IEnumeratorTools::Timer(engine(), kFadeSeconds, [source = musicSource, out](float p) {
         if (engine::AudioSource* music = source.Get()) music->SetVolume(out ? 1 - p : p);
     });
+}
+
+void LowerMusicVolumeOnShow::Register(engine::Registry& registry) {
+    registry.Add<LowerMusicVolumeOnShow>().Field("musicSource", &LowerMusicVolumeOnShow::musicSource);
 }
 
 }  // namespace game

@@ -8,6 +8,10 @@
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
 
+namespace engine {
+class Registry;
+}
+
 namespace game {
 
 class LowerMusicVolumeOnShow : public engine::Component {
@@ -16,6 +20,8 @@ public:
     static constexpr float kFadeSeconds = 0.25f;
 
     engine::Handle<engine::AudioSource> musicSource;  // set by the layout
+
+    static void Register(engine::Registry& registry);
 
 protected:
     void OnActivated() override;

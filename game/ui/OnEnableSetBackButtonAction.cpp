@@ -2,6 +2,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
+#include "engine/reflect/Registry.h"
 #include "game/ui/GameManager.h"
 
 namespace game {
@@ -21,5 +22,11 @@ void OnEnableSetBackButtonAction::OnActivated() {
 }
 
 void OnEnableSetBackButtonAction::OnPointerClick(const engine::PointerClick&) { clicked = true; }
+
+void OnEnableSetBackButtonAction::Register(engine::Registry& registry) {
+    registry.Add<OnEnableSetBackButtonAction>()
+        .Field("clicked", &OnEnableSetBackButtonAction::clicked)
+        .Field("button", &OnEnableSetBackButtonAction::button);
+}
 
 }  // namespace game

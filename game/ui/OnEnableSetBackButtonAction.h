@@ -12,6 +12,10 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/ClickReceiver.h"
 
+namespace engine {
+class Registry;
+}
+
 namespace game {
 
 class OnEnableSetBackButtonAction : public engine::Component, public engine::ClickReceiver {
@@ -22,6 +26,8 @@ public:
     engine::Handle<engine::Button> button;  // the Button of its own object, found when it is created
 
     void OnPointerClick(const engine::PointerClick& click) override;
+
+    static void Register(engine::Registry& registry);
 
 protected:
     void OnCreated() override;

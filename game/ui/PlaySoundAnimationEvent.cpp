@@ -4,6 +4,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
+#include "engine/reflect/Registry.h"
 
 namespace game {
 
@@ -36,6 +37,16 @@ void PlaySoundAnimationEvent::Play() {
                          kPitchRise * (static_cast<float>(repeatCount_) / static_cast<float>(maxRepeatCount)));
     target->PlayOneShot(clip);
     ++repeatCount_;
+}
+
+void PlaySoundAnimationEvent::Register(engine::Registry& registry) {
+    registry.Add<PlaySoundAnimationEvent>()
+        .Property("source", &PlaySoundAnimationEvent::source)
+        .Field("clip", &PlaySoundAnimationEvent::clip)
+        .Field("resetPitchOnEnable", &PlaySoundAnimationEvent::resetPitchOnEnable)
+        .Property("repeatCount", &PlaySoundAnimationEvent::repeatCount)
+        .Field("maxRepeatCount", &PlaySoundAnimationEvent::maxRepeatCount)
+        .Operation("Play", &PlaySoundAnimationEvent::Play);
 }
 
 }  // namespace game

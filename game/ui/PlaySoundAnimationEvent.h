@@ -12,6 +12,10 @@
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
 
+namespace engine {
+class Registry;
+}
+
 namespace game {
 
 class PlaySoundAnimationEvent : public engine::Component {
@@ -29,6 +33,8 @@ public:
     std::shared_ptr<const engine::AudioClip> clip;  // set by the layout; may be left empty
     bool resetPitchOnEnable = true;
     int32_t maxRepeatCount = 10;  // must be above 0
+
+    static void Register(engine::Registry& registry);
 
 protected:
     void OnActivated() override;

@@ -1,6 +1,7 @@
 #include "game/ui/PopupManager.h"
 
 #include "engine/core/Engine.h"
+#include "engine/reflect/Registry.h"
 #include "engine/routine/Wait.h"
 #include "game/GameServices.h"
 #include "game/puzzle/RoundStarts.h"
@@ -70,6 +71,17 @@ void PopupManager::OnFocusChanged(bool focused) {
         return;
     }
     Static(engine()).IsShowing = false;
+}
+
+void PopupManager::Register(engine::Registry& registry) {
+    registry.Add<PopupManager>()
+        .StaticField("IsShowing", &PopupManager::Statics::IsShowing)
+        .StaticProperty("Instance", [](engine::Engine& e) { return PopupManager::InstanceHandle(e); })
+        .Field("popupPanel", &PopupManager::popupPanel)
+        .Field("panels", &PopupManager::panels)
+        .Property("counter", &PopupManager::counter)
+        .Operation("Instance_OnLevelStart", &PopupManager::Instance_OnLevelStart)
+        .Operation("WaitUntilClick", [](PopupManager& popups) { popups.StartRoutine(popups.WaitUntilClick()); });
 }
 
 }  // namespace game

@@ -15,6 +15,10 @@
 #include "engine/event/Subscription.h"
 #include "engine/routine/Routine.h"
 
+namespace engine {
+class Registry;
+}
+
 namespace game {
 
 class PopupManager : public engine::Component, public engine::SingleInstance<PopupManager> {
@@ -42,6 +46,8 @@ public:
 
     engine::Handle<engine::SceneObject> popupPanel;          // the container, made active to show a popup
     std::vector<engine::Handle<engine::SceneObject>> panels;  // the alternatives; exactly one is active each time
+
+    static void Register(engine::Registry& registry);
 
 protected:
     void OnStart() override;

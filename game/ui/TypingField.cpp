@@ -3,6 +3,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
 #include "engine/input/InputState.h"
+#include "engine/reflect/Registry.h"
 #include "engine/text/Utf8.h"
 #include "engine/ui/PointerDispatcher.h"
 #include "engine/ui/TextInput.h"
@@ -56,6 +57,10 @@ void TypingField::OnFrame() {
     if (keys.KeyWentDown(engine::Key::Return))
         if (engine::Button* button = submit.Get(); button && services->pointer())
             services->pointer()->Tap(button->object().handle());
+}
+
+void TypingField::Register(engine::Registry& registry) {
+    registry.Add<TypingField>().Field("label", &TypingField::label).Field("submit", &TypingField::submit);
 }
 
 }  // namespace game

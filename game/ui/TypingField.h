@@ -11,6 +11,10 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 
+namespace engine {
+class Registry;
+}
+
 namespace game {
 
 class TypingField : public engine::Component {
@@ -19,6 +23,8 @@ public:
 
     engine::Handle<engine::Text> label;
     engine::Handle<engine::Button> submit;
+
+    static void Register(engine::Registry& registry);
 
 protected:
     void OnStart() override;

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/core/Engine.h"
+#include "engine/reflect/Registry.h"
 #include "engine/text/ArabicShaper.h"
 #include "engine/ui/PointerDispatcher.h"
 #include "game/GameServices.h"
@@ -147,60 +148,66 @@ void UIManager::SlideOutCurrentScreen() {
     if (currentScreen) SlideOutScreen(currentScreen);
 }
 
+// Step 1, at once: the screen shows and takes the input; no control takes a tap until it is in.
 void UIManager::SlideInScreen(Handle<Animator> screen) {
     Animator& animator = *screen;
-    engine::PointerDispatcher* dispatcher = eventSystem_;
     animator.object().SetActive(true);
-    if (dispatcher) dispatcher->enabled = false;
+    if (eventSystem_) eventSystem_->enabled = false;
     animator.SetEnabled(true);
     if (animator.object().name() == kGameScreenName)
         animator.SetBool("IsWideScreen", GameManager::Static(engine()).IsWideScreen);
+    const Slide slide{handleAs<UIManager>(), screen, eventSystem_};
+    IEnumeratorTools::DelayedCall(engine(), [slide] { EnterScreen(slide); }, engine::ScaledSecondsWait(kSlideStep));
+}
 
-    const Handle<UIManager> self = handleAs<UIManager>();
-    auto release = [screen, dispatcher] {
-        if (dispatcher) dispatcher->enabled = true;
-        if (Animator* shown = screen.Get()) shown->SetEnabled(false);
-    };
-    // Each step runs on the tools' host of the manager's engine; a manager gone by then has nothing more to slide.
-    auto waitForEnd = [self, release] {
-        UIManager* ui = self.Get();
-        if (!ui) return release();
-        IEnumeratorTools::DelayedCall(ui->engine(), release, std::any(engine::UntilWait([self] {
-            const UIManager* live = self.Get();
-            return !live || ReachedEnd(live->currentScreen);
-        })));
-    };
-    auto enter = [self, screen, release, waitForEnd] {
-        UIManager* ui = self.Get();
-        Animator* shown = screen.Get();
-        // Nothing left to slide: give the input back rather than leave every control dead.
-        if (!ui || !shown) return release();
+// Step 2: the screen becomes the current one, sets the paused flag from its name and starts to come in.
+void UIManager::EnterScreen(const Slide& slide) {
+    UIManager* ui = slide.ui.Get();
+    Animator* shown = slide.screen.Get();
+    // Nothing left to slide: give the input back rather than leave every control dead.
+    if (!ui || !shown) return GiveInputBack(slide);
+    ui->RecordInHistory(slide.screen);
+    if (GameManager* game = GameManager::Instance(ui->engine()))
+        game->TogglePauseGame(shown->object().name().find("Game") == std::string::npos);
+    shown->SetTrigger("In");
+    IEnumeratorTools::DelayedCall(ui->engine(), [slide] { AwaitScreenEnd(slide); },
+                                  engine::ScaledSecondsWait(kSlideStep));
+}
 
-        if (screen == ui->lastScreen_) {
-            ui->lastScreen_ = ui->lastBeforeScreen_ ? ui->lastBeforeScreen_ : screen;
-        } else {
-            const Handle<Animator>& shownBefore = ui->currentScreen ? ui->currentScreen : screen;
-            ui->lastBeforeScreen_ = ui->lastScreen_ ? ui->lastScreen_ : shownBefore;
-            ui->lastScreen_ = ui->currentScreen ? ui->currentScreen : screen;
-        }
-        ui->currentScreen = screen;
-        if (GameManager* game = GameManager::Instance(ui->engine()))
-            game->TogglePauseGame(shown->object().name().find("Game") == std::string::npos);
-        shown->SetTrigger("In");
-        IEnumeratorTools::DelayedCall(ui->engine(), waitForEnd, std::any(engine::ScaledSecondsWait(kSlideStep)));
-    };
-    IEnumeratorTools::DelayedCall(engine(), enter, std::any(engine::ScaledSecondsWait(kSlideStep)));
+// Step 3: waits, a frame at a time, for the current screen (whichever it is by then) to play to its end.
+void UIManager::AwaitScreenEnd(const Slide& slide) {
+    UIManager* ui = slide.ui.Get();
+    if (!ui) return GiveInputBack(slide);
+    IEnumeratorTools::DelayedCall(ui->engine(), [slide] { GiveInputBack(slide); },
+                                  engine::UntilWait([manager = slide.ui] {
+                                      const UIManager* live = manager.Get();
+                                      return !live || ReachedEnd(live->currentScreen);
+                                  }));
+}
+
+// Step 4: the input comes back and the screen freezes in its last pose.
+void UIManager::GiveInputBack(const Slide& slide) {
+    if (slide.dispatcher) slide.dispatcher->enabled = true;
+    if (Animator* shown = slide.screen.Get()) shown->SetEnabled(false);
+}
+
+void UIManager::RecordInHistory(const Handle<Animator>& screen) {
+    if (screen == lastScreen_) {
+        lastScreen_ = lastBeforeScreen_ ? lastBeforeScreen_ : screen;
+    } else {
+        const Handle<Animator>& shownBefore = currentScreen ? currentScreen : screen;
+        lastBeforeScreen_ = lastScreen_ ? lastScreen_ : shownBefore;
+        lastScreen_ = currentScreen ? currentScreen : screen;
+    }
+    currentScreen = screen;
 }
 
 void UIManager::SlideOutScreen(Handle<Animator> screen) {
     screen->SetEnabled(true);
     screen->SetTrigger("Out");
     IEnumeratorTools::DelayedCall(
-        engine(),
-        [screen] {
-            if (Animator* animator = screen.Get()) animator->object().SetActive(false);
-        },
-        std::any(engine::ScaledSecondsWait(kSlideOutHide)));
+        engine(), [screen] { if (Animator* animator = screen.Get()) animator->object().SetActive(false); },
+        engine::ScaledSecondsWait(kSlideOutHide));
 }
 
 void UIManager::ResetTriggerAnimations() {
@@ -355,6 +362,55 @@ void UIManager::ApplySwitch(std::string_view parameter, bool SaveData::*flag) {
     const SaveData* record = Record(engine());
     if (!record) return;
     audioMixer->SetFloat(parameter, record->*flag ? 0 : kMutedDecibels);
+}
+
+void UIManager::Register(engine::Registry& registry) {
+    registry.Add<UIManager>()
+        .Field("coinsText", &UIManager::coinsText)
+        .Field("levelText", &UIManager::levelText)
+        .Field("soundOffs", &UIManager::soundOffs)
+        .Field("musicOffs", &UIManager::musicOffs)
+        .Field("gainedMoneyPanel", &UIManager::gainedMoneyPanel)
+        .Field("gainedMoneyText", &UIManager::gainedMoneyText)
+        .Field("winPanel", &UIManager::winPanel)
+        .Field("winMessageText", &UIManager::winMessageText)
+        .Field("losePanel", &UIManager::losePanel)
+        .Field("loseMessageText", &UIManager::loseMessageText)
+        .Field("audioMixer", &UIManager::audioMixer)
+        .Property("lastBeforeScreen", &UIManager::lastBeforeScreen)
+        .Property("lastScreen", &UIManager::lastScreen)
+        .Field("currentScreen", &UIManager::currentScreen)
+        .Property("levelsLoadedCounter", &UIManager::levelsLoadedCounter)
+        .Property("addedCoinsValue", &UIManager::addedCoinsValue)
+        .Operation("UpdateUI", &UIManager::UpdateUI)
+        .Operation("ShowGainedCoinsPanel", &UIManager::ShowGainedCoinsPanel)
+        .Operation("SetCoinsAddedValue", &UIManager::SetCoinsAddedValue)
+        .Operation("SlideIn", &UIManager::SlideIn)
+        .Operation("SlideOut", &UIManager::SlideOut)
+        .Operation("SlideInLastScreen", &UIManager::SlideInLastScreen)
+        .Operation("SlideOutCurrentScreen", &UIManager::SlideOutCurrentScreen)
+        .Operation("ResetTriggerAnimations", &UIManager::ResetTriggerAnimations)
+        .Operation("OnWin", &UIManager::OnWin)
+        .Operation("OnLose", &UIManager::OnLose)
+        .Operation("OnLevelLoaded", &UIManager::OnLevelLoaded)
+        .Operation("OnWinButtonPress", &UIManager::OnWinButtonPress)
+        .Operation("OnMoneyX3Press", &UIManager::OnMoneyX3Press)
+        .Operation("OnReportLevelPress", &UIManager::OnReportLevelPress)
+        .Operation("OnLoseButtonPress", &UIManager::OnLoseButtonPress)
+        .Operation("OnSponsorGetMoneyButtonPress", &UIManager::OnSponsorGetMoneyButtonPress)
+        // Starts the routine on the manager, as the continue controls do.
+        .Operation("ContinueLevelsAfterAnimation",
+                   [](UIManager& ui) { ui.StartRoutine(ui.ContinueLevelsAfterAnimation()); })
+        .Operation("ToggleMusic", &UIManager::ToggleMusic)
+        .Operation("SetMusic", &UIManager::SetMusic)
+        .Operation("ToggleSFX", &UIManager::ToggleSFX)
+        .Operation("SetSFX", &UIManager::SetSFX)
+        .StaticProperty("Instance", [](engine::Engine& e) { return UIManager::InstanceHandle(e); })
+        // The dispatcher itself is the app's; what matters to a script is whether it takes clicks.
+        .StaticProperty("eventSystem", [](engine::Engine& e) {
+            const engine::PointerDispatcher* dispatcher = UIManager::eventSystem(e);
+            return dispatcher ? nlohmann::json{{"enabled", dispatcher->enabled}} : nlohmann::json();
+        });
 }
 
 }  // namespace game

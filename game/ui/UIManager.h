@@ -29,6 +29,7 @@
 
 namespace engine {
 class PointerDispatcher;
+class Registry;
 }
 
 namespace game {
@@ -88,13 +89,27 @@ public:
     void ToggleSFX();
     void SetSFX();
 
+    static void Register(engine::Registry& registry);
+
 protected:
     void OnCreated() override;
     void OnStart() override;
     void OnDestroyed() override;
 
 private:
+    // A slide-in under way: its steps after the first run, each scheduled by the one before, on the tools' host, so
+    // a slide ends even while this manager's object is inactive. Each step finds the manager and the screen again.
+    struct Slide {
+        engine::Handle<UIManager> ui;
+        engine::Handle<engine::Animator> screen;
+        engine::PointerDispatcher* dispatcher;  // held off until the screen is in
+    };
+
     void SlideInScreen(engine::Handle<engine::Animator> screen);
+    static void EnterScreen(const Slide& slide);
+    static void AwaitScreenEnd(const Slide& slide);
+    static void GiveInputBack(const Slide& slide);
+    void RecordInHistory(const engine::Handle<engine::Animator>& screen);
     void SlideOutScreen(engine::Handle<engine::Animator> screen);
     void ApplySwitch(std::string_view parameter, bool SaveData::*flag);
     void GrantCoins(int32_t coins);

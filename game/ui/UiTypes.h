@@ -1,6 +1,7 @@
 #pragma once
-// Registers the screen, HUD and sound components of the game scene (UIManager, the coin gain panel, the click sound,
-// the animation sound and the music fade) and the small scene behaviours with the registry.
+// Registers the game scene's play flow, screens, HUD, popups and sound components with the registry, and the small
+// scene behaviours of ui/behaviours. Each declares its own members beside it; Database's audio sources need the
+// engine's audio types registered too.
 namespace engine {
 class Registry;
 }

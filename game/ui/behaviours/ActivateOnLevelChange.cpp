@@ -1,6 +1,7 @@
 #include "game/ui/behaviours/ActivateOnLevelChange.h"
 
 #include "engine/core/SceneObject.h"
+#include "engine/reflect/Registry.h"
 #include "game/puzzle/RoundStarts.h"
 
 namespace game {
@@ -10,5 +11,10 @@ void ActivateOnLevelChange::OnStart() { roundStarts_ = FollowRoundStarts(*this, 
 void ActivateOnLevelChange::OnDestroyed() { roundStarts_.Reset(); }
 
 void ActivateOnLevelChange::Instance_OnLevelStart() { object().SetActive(true); }
+
+void ActivateOnLevelChange::Register(engine::Registry& registry) {
+    registry.Add<ActivateOnLevelChange>().Operation("Instance_OnLevelStart",
+                                                    &ActivateOnLevelChange::Instance_OnLevelStart);
+}
 
 }  // namespace game

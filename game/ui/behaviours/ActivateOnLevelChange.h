@@ -6,6 +6,10 @@
 #include "engine/core/Component.h"
 #include "engine/event/Subscription.h"
 
+namespace engine {
+class Registry;
+}
+
 namespace game {
 
 class ActivateOnLevelChange : public engine::Component {
@@ -13,6 +17,8 @@ public:
     static constexpr std::string_view kTypeName = "ActivateOnLevelChange";
 
     void Instance_OnLevelStart();
+
+    static void Register(engine::Registry& registry);
 
 protected:
     void OnStart() override;

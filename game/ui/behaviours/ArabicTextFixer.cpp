@@ -4,6 +4,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
+#include "engine/reflect/Registry.h"
 #include "engine/text/ArabicShaper.h"
 #include "engine/ui/Text.h"
 #include "game/ui/GameTextShaping.h"
@@ -38,6 +39,14 @@ void ArabicTextFixer::Revert() {
     }
     textFixed = kReverted;
     label->text = originalText;
+}
+
+void ArabicTextFixer::Register(engine::Registry& registry) {
+    registry.Add<ArabicTextFixer>()
+        .Field("textFixed", &ArabicTextFixer::textFixed)
+        .Field("originalText", &ArabicTextFixer::originalText)
+        .Operation("Fix", &ArabicTextFixer::Fix)
+        .Operation("Revert", &ArabicTextFixer::Revert);
 }
 
 }  // namespace game

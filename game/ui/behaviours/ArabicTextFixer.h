@@ -9,6 +9,10 @@
 
 #include "engine/core/Component.h"
 
+namespace engine {
+class Registry;
+}
+
 namespace game {
 
 class ArabicTextFixer : public engine::Component {
@@ -24,6 +28,8 @@ public:
     void Fix();
     // Does nothing unless the text is shaped.
     void Revert();
+
+    static void Register(engine::Registry& registry);
 };
 
 }  // namespace game

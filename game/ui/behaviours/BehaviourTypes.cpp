@@ -1,6 +1,5 @@
 #include "game/ui/behaviours/BehaviourTypes.h"
 
-#include "engine/reflect/Registry.h"
 #include "game/ui/behaviours/ActivateOnLevelChange.h"
 #include "game/ui/behaviours/ArabicTextFixer.h"
 #include "game/ui/behaviours/CanvasGroupFadeIn.h"
@@ -12,32 +11,13 @@
 namespace game {
 
 void RegisterBehaviourTypes(engine::Registry& registry) {
-    registry.Add<ActivateOnLevelChange>().Operation("Instance_OnLevelStart",
-                                                    &ActivateOnLevelChange::Instance_OnLevelStart);
-
-    registry.Add<FreeWordRandomShow>()
-        .Operation("ManageActivation", &FreeWordRandomShow::ManageActivation)
-        .Property("GetRandomActiveState", &FreeWordRandomShow::GetRandomActiveState);
-
-    registry.Add<CanvasGroupFadeIn>()
-        .Field("delay", &CanvasGroupFadeIn::delay)
-        .Field("fadeInDuration", &CanvasGroupFadeIn::fadeInDuration)
-        .Operation("FadeIn", &CanvasGroupFadeIn::FadeIn);
-
-    registry.Add<RandomTimerText>()
-        .Field("timer", &RandomTimerText::timer)
-        .Field("timerTexts", &RandomTimerText::timerTexts)
-        .Operation("ReduceOneSecond", &RandomTimerText::ReduceOneSecond);
-
-    registry.Add<Rotate>().Property("angle", &Rotate::angle);
-
-    registry.Add<LoadSceneAfterDelay>().Field("delay", &LoadSceneAfterDelay::delay);
-
-    registry.Add<ArabicTextFixer>()
-        .Field("textFixed", &ArabicTextFixer::textFixed)
-        .Field("originalText", &ArabicTextFixer::originalText)
-        .Operation("Fix", &ArabicTextFixer::Fix)
-        .Operation("Revert", &ArabicTextFixer::Revert);
+    ActivateOnLevelChange::Register(registry);
+    FreeWordRandomShow::Register(registry);
+    CanvasGroupFadeIn::Register(registry);
+    RandomTimerText::Register(registry);
+    Rotate::Register(registry);
+    LoadSceneAfterDelay::Register(registry);
+    ArabicTextFixer::Register(registry);
 }
 
 }  // namespace game

@@ -4,6 +4,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
+#include "engine/reflect/Registry.h"
 #include "engine/ui/CanvasGroup.h"
 #include "tools/routines/IEnumeratorTools.h"
 
@@ -21,6 +22,13 @@ void CanvasGroupFadeIn::FadeIn() {
                                          [target = group->handleAs<engine::CanvasGroup>()](float p) {
                                              if (engine::CanvasGroup* faded = target.Get()) faded->SetAlpha(p);
                                          });
+}
+
+void CanvasGroupFadeIn::Register(engine::Registry& registry) {
+    registry.Add<CanvasGroupFadeIn>()
+        .Field("delay", &CanvasGroupFadeIn::delay)
+        .Field("fadeInDuration", &CanvasGroupFadeIn::fadeInDuration)
+        .Operation("FadeIn", &CanvasGroupFadeIn::FadeIn);
 }
 
 }  // namespace game

@@ -6,6 +6,10 @@
 
 #include "engine/core/Component.h"
 
+namespace engine {
+class Registry;
+}
+
 namespace game {
 
 class CanvasGroupFadeIn : public engine::Component {
@@ -17,6 +21,8 @@ public:
 
     // Called by name after the delay.
     void FadeIn();
+
+    static void Register(engine::Registry& registry);
 
 protected:
     void OnActivated() override;

@@ -1,6 +1,7 @@
 #include "game/ui/behaviours/FreeWordRandomShow.h"
 
 #include "engine/core/SceneObject.h"
+#include "engine/reflect/Registry.h"
 #include "game/puzzle/RoundStarts.h"
 
 namespace game {
@@ -15,5 +16,11 @@ void FreeWordRandomShow::OnDestroyed() { roundStarts_.Reset(); }
 bool FreeWordRandomShow::GetRandomActiveState() const { return engine().random().Value() > 0.5f; }
 
 void FreeWordRandomShow::ManageActivation() { object().SetActive(GetRandomActiveState()); }
+
+void FreeWordRandomShow::Register(engine::Registry& registry) {
+    registry.Add<FreeWordRandomShow>()
+        .Operation("ManageActivation", &FreeWordRandomShow::ManageActivation)
+        .Property("GetRandomActiveState", &FreeWordRandomShow::GetRandomActiveState);
+}
 
 }  // namespace game

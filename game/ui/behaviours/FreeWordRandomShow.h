@@ -6,6 +6,10 @@
 #include "engine/core/Component.h"
 #include "engine/event/Subscription.h"
 
+namespace engine {
+class Registry;
+}
+
 namespace game {
 
 class FreeWordRandomShow : public engine::Component {
@@ -15,6 +19,8 @@ public:
     // A fresh draw from the shared generator, uniform in 0..1 with both ends: above one half shows the object.
     bool GetRandomActiveState() const;
     void ManageActivation();
+
+    static void Register(engine::Registry& registry);
 
 protected:
     void OnStart() override;

@@ -6,6 +6,10 @@
 #include "engine/core/Component.h"
 #include "engine/routine/Routine.h"
 
+namespace engine {
+class Registry;
+}
+
 namespace game {
 
 class LoadSceneAfterDelay : public engine::Component {
@@ -14,6 +18,8 @@ public:
     static constexpr int kGameScene = 1;
 
     float delay = 2;
+
+    static void Register(engine::Registry& registry);
 
 protected:
     void OnStart() override;

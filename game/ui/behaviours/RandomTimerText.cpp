@@ -2,6 +2,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
+#include "engine/reflect/Registry.h"
 
 namespace game {
 
@@ -27,6 +28,13 @@ void RandomTimerText::ReduceOneSecond() {
     const std::string text = TimeLeftText(timer);
     for (const auto& label : timerTexts)
         if (engine::Text* shown = label.Get()) shown->text = text;
+}
+
+void RandomTimerText::Register(engine::Registry& registry) {
+    registry.Add<RandomTimerText>()
+        .Field("timer", &RandomTimerText::timer)
+        .Field("timerTexts", &RandomTimerText::timerTexts)
+        .Operation("ReduceOneSecond", &RandomTimerText::ReduceOneSecond);
 }
 
 }  // namespace game

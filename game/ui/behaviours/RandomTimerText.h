@@ -11,6 +11,10 @@
 #include "engine/core/Handle.h"
 #include "engine/ui/Text.h"
 
+namespace engine {
+class Registry;
+}
+
 namespace game {
 
 class RandomTimerText : public engine::Component {
@@ -25,6 +29,8 @@ public:
     void ReduceOneSecond();
     // "{h}h {m}m {s}s" with the hours and minutes left out below an hour and below a minute.
     static std::string TimeLeftText(int32_t seconds);
+
+    static void Register(engine::Registry& registry);
 
 protected:
     void OnStart() override;

@@ -2,6 +2,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
+#include "engine/reflect/Registry.h"
 
 namespace game {
 
@@ -14,6 +15,10 @@ void Rotate::OnStart() {
 void Rotate::OnFrame() {
     angle_.y += kDegreesPerSecond * static_cast<float>(engine().clock().deltaTime);
     object().SetWorldRotation(angle_);
+}
+
+void Rotate::Register(engine::Registry& registry) {
+    registry.Add<Rotate>().Property("angle", &Rotate::angle);
 }
 
 }  // namespace game

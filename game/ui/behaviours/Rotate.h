@@ -6,6 +6,10 @@
 #include "engine/core/Component.h"
 #include "engine/core/Vec3.h"
 
+namespace engine {
+class Registry;
+}
+
 namespace game {
 
 class Rotate : public engine::Component {
@@ -14,6 +18,8 @@ public:
     static constexpr float kDegreesPerSecond = 100;
 
     engine::Vec3 angle() const { return angle_; }
+
+    static void Register(engine::Registry& registry);
 
 protected:
     void OnStart() override;

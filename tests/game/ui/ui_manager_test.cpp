@@ -192,6 +192,48 @@ TEST_F(UIManagerTest, NoControlTakesATapUntilTheScreenHasPlayedToItsEnd) {
     EXPECT_GT(clicks, 0);
 }
 
+// What happens to the manager or the screen partway through a slide-in, and when.
+struct SlideLoss {
+    enum class Kind { ManagerInactive, ManagerGone, ScreenGone };
+    const char* name;
+    Kind kind;
+    double after;  // seconds after the call: before step 2 (0.1), before step 3 (0.3) or while awaiting the end (0.45)
+};
+void PrintTo(const SlideLoss& loss, std::ostream* out) { *out << loss.name; }
+
+class UIManagerSlideLossTest : public UIManagerTest, public ::testing::WithParamInterface<SlideLoss> {};
+
+// The slide's steps run on the tools' host: an inactive manager still finishes it, and a manager or screen gone at
+// any step still gives the input back.
+TEST_P(UIManagerSlideLossTest, ASlideInEndsWithTheInputBack) {
+    const SlideLoss& loss = GetParam();
+    ui->SlideIn(*settings);
+    RunFor(loss.after);
+    ASSERT_FALSE(dispatcher_->enabled);
+    switch (loss.kind) {
+        case SlideLoss::Kind::ManagerInactive: ui->object().SetActive(false); break;
+        case SlideLoss::Kind::ManagerGone: engine_->Destroy(ui->object()); break;
+        case SlideLoss::Kind::ScreenGone: engine_->Destroy(settings->object()); break;
+    }
+    Settle();
+    EXPECT_TRUE(dispatcher_->enabled);
+    if (loss.kind == SlideLoss::Kind::ManagerInactive) {
+        EXPECT_EQ(ui->currentScreen, settings);
+        EXPECT_FALSE(settings->enabled());  // frozen in its last pose
+        EXPECT_EQ(settings->CurrentStateName(), "In");
+    }
+    EXPECT_THAT(UiErrors(), IsEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Losses, UIManagerSlideLossTest,
+                         ::testing::Values(SlideLoss{"ManagerInactiveAtOnce", SlideLoss::Kind::ManagerInactive, 0},
+                                           SlideLoss{"ManagerGoneBeforeStep2", SlideLoss::Kind::ManagerGone, 0.1},
+                                           SlideLoss{"ManagerGoneBeforeStep3", SlideLoss::Kind::ManagerGone, 0.3},
+                                           SlideLoss{"ManagerGoneAwaitingTheEnd", SlideLoss::Kind::ManagerGone, 0.45},
+                                           SlideLoss{"ScreenGoneBeforeStep2", SlideLoss::Kind::ScreenGone, 0.1},
+                                           SlideLoss{"ScreenGoneAwaitingTheEnd", SlideLoss::Kind::ScreenGone, 0.45}),
+                         [](const ::testing::TestParamInfo<SlideLoss>& info) { return std::string(info.param.name); });
+
 TEST_F(UIManagerTest, WinAndLosePanelsOpenWithTheShapedMessageOfTheRound) {
     levels->currentLevelIndex = 2;
     levels->OnLevelWin.Raise();
