@@ -18,6 +18,7 @@
 #include "engine/backend/sdl/SdlRenderer.h"
 #include "engine/backend/sdl/SdlWindow.h"
 #include "engine/backend/sdl/StartNotice.h"
+#include "engine/log/LineSink.h"
 
 namespace app {
 
@@ -162,7 +163,7 @@ private:
 
 
 std::unique_ptr<engine::sdl::SdlWindow> OpenWindow(const Options& options, const fs::path& assets,
-                                                   const engine::sdl::Report& report, std::ostream& err) {
+                                                   const engine::LineSink& report, std::ostream& err) {
     engine::sdl::WindowOptions look;
     look.fullscreen = options.fullscreen;
     look.width = options.width;
@@ -177,7 +178,7 @@ std::unique_ptr<engine::sdl::SdlWindow> OpenWindow(const Options& options, const
 
 // The window's parts joined to the runtime, the first scene loaded, and frames until the game ends.
 int Play(Runtime& runtime, engine::sdl::SdlWindow& window, engine::sdl::SdlInput& input, engine::SteadyTimeSource& time,
-         engine::sdl::MixerOutput& audio, const engine::sdl::Report& report, const Options& options,
+         engine::sdl::MixerOutput& audio, const engine::LineSink& report, const Options& options,
          std::chrono::steady_clock::time_point started, std::ostream& err) {
     // Nobody reads the log here but its standard error sink: the start-up's lines are there already.
     runtime.engine().log().StopCapture();
